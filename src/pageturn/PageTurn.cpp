@@ -1,0 +1,35 @@
+#include "pageturn/PageTurn.h"
+
+int CPageTurn::Init() {
+    m_pComposite = nullptr;
+    for (RgbImage*& page : m_apPage) page = nullptr;
+    for (int i = 0; i < kFlipFrames; ++i) {
+        ppFlipMaskSubImage[i] = nullptr;
+        ppFlipSubImage[i] = nullptr;
+        m_rcDirty[i] = PixelRect{-1, -1, -1, -1};
+    }
+    m_pView = nullptr;
+    m_nPrevLeftPage = 0;
+    m_nTurnKind = 0;
+    m_bTurning = 0;
+    m_bAnimate = 1;
+    m_bForward = 1;
+    m_nFrame = -1;
+    return 0;
+}
+
+int CPageTurn::SetOwner(CLumenpaneCtrlView* view, CMainFrame* frame) {
+    m_pView = view;
+    m_pFrame = frame;
+    return 0;
+}
+
+int CPageTurn::FreeImages() {
+    for (RgbImage*& page : m_apPage) page = FreeRgbImage(page);
+    for (int i = 0; i < kFlipFrames; ++i) {
+        ppFlipMaskSubImage[i] = FreeRgbImage(ppFlipMaskSubImage[i]);
+        ppFlipSubImage[i] = FreeRgbImage(ppFlipSubImage[i]);
+    }
+    m_pComposite = FreeRgbImage(m_pComposite);
+    return 0;
+}

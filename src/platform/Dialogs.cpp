@@ -1,0 +1,76 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+QString FromUi(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())); }
+
+std::string ToUi(const QString& text) {
+    QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+class QtDialogs : public DialogProvider {
+public:
+    MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) override {
+        const bool yesNo = request.buttons == MessageButtons::YesNo;
+        QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, FromUi(request.caption),
+                        FromUi(request.text), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                        owner);
+        const int result = box.exec();
+        if (!yesNo) return MessageAnswer::Ok;
+        return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+
+    std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) override {
+        QString filter = request.pattern.empty()
+                             ? QString()
+                             : QStringLiteral("%1 (%2)").arg(FromUi(request.filterName), FromUi(request.pattern));
+        QFileDialog dialog(owner, FromUi(request.title), FromUi(request.initialPath), filter);
+        const bool save = request.kind == FileRequest::Kind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(FromUi(request.defaultSuffix));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return ToUi(dialog.selectedFiles().front());
+    }
+};
+
+QtDialogs g_qtDialogs;
+std::atomic<DialogProvider*> g_provider{&g_qtDialogs};
+
+bool OnUserInterfaceThread() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+void InstallDialogProvider(DialogProvider* provider) { g_provider.store(provider ? provider : &g_qtDialogs); }
+
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                          QWidget* owner) {
+    MessageRequest request{text, caption, buttons};
+    if (OnUserInterfaceThread() || !QCoreApplication::instance()) return g_provider.load()->ShowMessage(request, owner);
+    QPointer<QWidget> guardedOwner(owner);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [request, guardedOwner] { g_provider.load()->ShowMessage(request, guardedOwner.data()); },
+        Qt::QueuedConnection);
+    return MessageAnswer::Ok;
+}
+
+std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) {
+    return g_provider.load()->AskFile(request, owner);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The one seam through which the program shows modal message boxes and file
+// dialogs. The program shows real Qt dialogs; tests install a scripted
+// provider (ScriptedDialogs.h) that records every request and answers it.
+// Texts are in the user-interface code page.
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+struct MessageRequest {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+struct FileRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;          // empty: the toolkit's default
+    std::string filterName;     // e.g. "Text file"; empty: all files
+    std::string pattern;        // e.g. "*.txt"
+    std::string initialPath;    // preset file name or folder
+    std::string defaultSuffix;  // appended when the user types none (save only)
+};
+
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+    virtual MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) = 0;
+    // The chosen path, or nothing when the user cancels. A save dialog asks
+    // before replacing an existing file.
+    virtual std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) = 0;
+};
+
+// Null restores the Qt provider. The provider must outlive its installation.
+void InstallDialogProvider(DialogProvider* provider);
+
+// Shows a modal box. Called from a worker thread, the box is handed to the
+// user-interface thread and shown there; the worker does not wait for it
+// (and gets Ok), so a box can never hold up a shutdown that waits for workers.
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                          MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
+
+// User-interface thread only.
+std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// A dialog provider for tests: records every box and file dialog asked for
+// and answers from a script; installs itself for its lifetime.
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace platform {
+
+class ScriptedDialogs : public DialogProvider {
+public:
+    struct Shown {
+        bool isFileDialog = false;
+        MessageRequest message;
+        FileRequest file;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Answers for the next boxes, in order; a box with no scripted answer gets
+    // Ok, or No when it asks a question.
+    void AnswerMessage(MessageAnswer answer);
+    // Answers for the next file dialogs; nothing means "cancelled". A dialog
+    // with no scripted answer is cancelled.
+    void AnswerFile(std::optional<std::string> path);
+
+    std::vector<Shown> All() const;
+    std::vector<MessageRequest> Messages() const;
+    std::vector<FileRequest> FileDialogs() const;
+    std::vector<std::string> MessageTexts() const;
+    void Clear();
+
+    MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) override;
+    std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) override;
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<MessageAnswer> m_messageAnswers;
+    std::deque<std::optional<std::string>> m_fileAnswers;
+    std::vector<Shown> m_shown;
+};
+
+}  // namespace platform

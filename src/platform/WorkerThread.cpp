@@ -1,0 +1,60 @@
+#include "platform/WorkerThread.h"
+
+#include <cstdio>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+
+namespace {
+thread_local WorkerThread* t_current = nullptr;
+}
+
+bool PriorityValueOfKind(int kind, int* value) {
+    static const int kValues[] = {-15, -2, -1, 0, 1, 2, 15};
+    if (kind < kMinPriorityKind || kind > kMaxPriorityKind) return false;
+    *value = kValues[kind - kMinPriorityKind];
+    return true;
+}
+
+WorkerThread::WorkerThread(ThreadProc proc, void* param, int priorityKind)
+    : m_proc(proc), m_param(param), m_priorityKind(priorityKind) {}
+
+int WorkerThread::PriorityValue() const {
+    int value = 0;
+    PriorityValueOfKind(m_priorityKind, &value);
+    return value;
+}
+
+std::shared_ptr<WorkerThread> WorkerThread::Start(ThreadProc proc, void* param, int priorityKind) {
+    int value = 0;
+    if (!proc || !PriorityValueOfKind(priorityKind, &value)) return nullptr;
+    std::shared_ptr<WorkerThread> worker(new WorkerThread(proc, param, priorityKind));
+    try {
+        // The thread keeps its own reference, so the object outlives both sides.
+        std::thread([worker] { worker->Run(); }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return worker;
+}
+
+WorkerThread* WorkerThread::Current() { return t_current; }
+
+void WorkerThread::Run() {
+    t_current = this;
+    unsigned code = 1;
+    try {
+        code = m_proc(m_param);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker thread ended by an exception: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "worker thread ended by an exception\n");
+    }
+    m_exitCode.store(code, std::memory_order_release);
+    m_running.store(false, std::memory_order_release);
+    t_current = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// 24-bit picture shared by rendering, composition, painting and page turns:
+// blue, green, red bytes per pixel, rows packed with no gap, row 0 at the bottom.
+
+struct RgbImage {
+    unsigned char* pData;
+    int nWidth;
+    int nHeight;
+};
+
+// Each returns a new image that the caller releases with FreeRgbImage, or
+// NULL on refusal or when memory runs out. None changes its inputs.
+RgbImage* CreateSolidImage(int width, int height, int r, int g, int b);
+RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height);
+RgbImage* JoinImages(const RgbImage* left, const RgbImage* right);
+RgbImage* CopyRgbImage(const RgbImage* source);
+RgbImage* ShiftImage(const RgbImage* base, const RgbImage* band, const RgbImage* strip, int dx, int dy);
+// Always NULL, so callers clear their pointer in the same statement.
+RgbImage* FreeRgbImage(RgbImage* image);
+
+// Present, with non-zero sizes and pixels.
+bool IsUsableImage(const RgbImage* image);

@@ -1,0 +1,21 @@
+// Every test binary runs with a real (offscreen) application object, a UTF-8
+// locale and the DjVu library's message texts, as the program does.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <DjVuMessage.h>
+
+#include <cstdlib>
+
+#include "platform/TextCodec.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::InitLocale();
+    DJVU::DjVuMessage::use_language();
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

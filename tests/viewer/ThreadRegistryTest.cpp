@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "viewer/ThreadRegistry.h"
+
+namespace {
+
+// Workers that follow the registry's calling pattern: find their entry, run
+// until asked to stop (or released by the test), then unregister.
+struct Shared {
+    CThreadRegistry* registry;
+    std::atomic<bool> release{false};
+    std::atomic<int> entered{0};
+};
+
+unsigned StoppableWorker(void* param) {
+    auto* shared = static_cast<Shared*>(param);
+    RegistryExitGuard guard(*shared->registry);
+    ThreadEntry* self = shared->registry->FindEntry(platform::WorkerThread::Current());
+    shared->entered++;
+    while (self && !self->bStop.load() && !shared->release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+unsigned OtherWorker(void* param) { return StoppableWorker(param); }
+
+unsigned ThrowingWorker(void* param) {
+    auto* shared = static_cast<Shared*>(param);
+    RegistryExitGuard guard(*shared->registry);
+    throw std::runtime_error("decoder failed");
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred) {
+    for (int i = 0; i < 5000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pred();
+}
+
+TEST(ThreadRegistryTest, ElevenRunAtOnceAndTheTwelfthIsRefused) {
+    CThreadRegistry registry;
+    Shared shared{&registry};
+    for (int i = 0; i < 11; ++i) ASSERT_NE(registry.StartThread(StoppableWorker, &shared, 0), nullptr) << i;
+    ASSERT_TRUE(WaitFor([&] { return shared.entered.load() == 11; }));
+    EXPECT_EQ(registry.CountActive(), 11);
+    EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, 0), nullptr);
+    shared.release = true;
+    EXPECT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+    EXPECT_FALSE(registry.IsRunning(StoppableWorker));
+}
+
+TEST(ThreadRegistryTest, PriorityKindsMapToTheirValuesAndOthersAreRefused) {
+    CThreadRegistry registry;
+    Shared shared{&registry};
+    shared.release = true;
+    const int kinds[][2] = {{-3, -15}, {-2, -2}, {-1, -1}, {0, 0}, {1, 1}, {2, 2}, {3, 15}};
+    for (const auto& k : kinds) {
+        platform::WorkerThread* t = registry.StartThread(StoppableWorker, &shared, k[0]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->PriorityKind(), k[0]);
+        EXPECT_EQ(t->PriorityValue(), k[1]);
+    }
+    EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, 4), nullptr);
+    EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, -4), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+}
+
+TEST(ThreadRegistryTest, StopReachesEveryWorkerOfOneFunctionOnly) {
+    CThreadRegistry registry;
+    Shared shared{&registry};
+    registry.StartThread(StoppableWorker, &shared, 0);
+    registry.StartThread(StoppableWorker, &shared, 0);
+    registry.StartThread(OtherWorker, &shared, 2);
+    ASSERT_TRUE(WaitFor([&] { return shared.entered.load() == 3; }));
+    registry.RequestStop(StoppableWorker);
+    EXPECT_TRUE(WaitFor([&] { return !registry.IsRunning(StoppableWorker); }));
+    EXPECT_TRUE(registry.IsRunning(OtherWorker));
+    EXPECT_EQ(registry.CountActive(), 1);
+    registry.RequestStop(OtherWorker);
+    EXPECT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+}
+
+TEST(ThreadRegistryTest, NullAndUnknownThreadsChangeNothing) {
+    CThreadRegistry registry;
+    EXPECT_EQ(registry.Unregister(nullptr), 0);
+    EXPECT_EQ(registry.FindEntry(nullptr), nullptr);
+    EXPECT_FALSE(registry.IsRegistered(nullptr));
+    EXPECT_EQ(registry.RequestStop(OtherWorker), 0);
+    EXPECT_EQ(registry.CountActive(), 0);
+}
+
+TEST(ThreadRegistryTest, AWorkerThatThrowsStillLeavesTheRegistry) {
+    CThreadRegistry registry;
+    Shared shared{&registry};
+    ASSERT_NE(registry.StartThread(ThrowingWorker, &shared, 0), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !registry.IsRunning(ThrowingWorker); }));
+    EXPECT_EQ(registry.CountActive(), 0);
+}
+
+}  // namespace
