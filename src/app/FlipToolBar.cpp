@@ -1,0 +1,3 @@
+#include "app/FlipToolBar.h"
+
+CFlipToolBar::CFlipToolBar(QWidget* parent) : QToolBar(parent) {}
