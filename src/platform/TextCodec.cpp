@@ -16,8 +16,16 @@ bool IsUtf8Name(const std::string& name) {
     return name == "UTF-8" || name == "utf8" || name == "UTF8";
 }
 
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
 // Converts `in` from one charset to another; unconvertible input becomes '?'
-// (or its UTF-16 equivalent) and conversion goes on after it.
+// (or its UTF-16 equivalent) and conversion goes on after it. `inUnit` is the
+// size of one input character, 0 for UTF-8 input.
 std::string Convert(const char* from, const char* to, const char* data, size_t size, const char* replacement,
                     size_t replacementSize, size_t inUnit) {
     iconv_t cd = iconv_open(to, from);
@@ -33,9 +41,10 @@ std::string Convert(const char* from, const char* to, const char* data, size_t s
         out.append(buffer.data(), buffer.size() - outLeft);
         if (rc != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: skip one input unit and mark the gap.
+        // EILSEQ or EINVAL: skip one input character and mark the gap.
         out.append(replacement, replacementSize);
-        size_t skip = inLeft < inUnit ? inLeft : inUnit;
+        size_t skip = inUnit ? inUnit : Utf8SequenceLength(static_cast<unsigned char>(*in));
+        if (skip > inLeft) skip = inLeft;
         in += skip;
         inLeft -= skip;
     }
@@ -64,7 +73,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
 std::string Utf8ToAnsi(std::string_view utf8) {
     std::string page = AnsiCodePageName();
     if (IsUtf8Name(page)) return std::string(utf8);
-    return Convert("UTF-8", page.c_str(), utf8.data(), utf8.size(), "?", 1, 1);
+    return Convert("UTF-8", page.c_str(), utf8.data(), utf8.size(), "?", 1, 0);
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
