@@ -2,10 +2,13 @@
 // The bookmark tree pane: the root "My Bookmark" with the bookmarks under it,
 // their labels "<title> #<page>", and the export, import and save of them.
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <string>
+#include <vector>
 
+#include "bookmarks/BookmarkItem.h"
 #include "bookmarks/DocBookmark.h"
 
 class CQuillfernDoc;
@@ -16,12 +19,31 @@ public:
     explicit CLeftView(QWidget* parent = nullptr);
     ~CLeftView() override;
 
+    // Inserts the root when the tree has none; a later call keeps the tree.
     void OnInitialUpdate();
-    int LoadDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records);
+
+    // Tree primitives.
+    QTreeWidgetItem* InsertRootItem(const std::string& label, int image);
+    QTreeWidgetItem* InsertChildItem(const std::string& label, QTreeWidgetItem* parent);
+    int GetChildCount(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* GetNextItemAfterSubtree(QTreeWidgetItem* item) const;
+    static std::string ItemLabel(const QTreeWidgetItem* item);
+
+    // The tree as a pre-order list: element 0 the root, then every bookmark
+    // with its number of direct children. 0, or 1 after "empty bookmark".
+    int CollectBookmarks(std::vector<BOOKMARKITEM>& list);
+    // The root alone again; the next default title is number 1.
     int ClearBookmarkTree();
-    int ExportBookmarkFile();
-    int ImportBookmarkFile();
-    int SaveDjVuWithBookmark(const std::string& docPath);
+    // Replaces the tree by the root and the records (a list without root element).
+    void InsertBookmarkToTreeCtrl(const std::vector<BOOKMARKITEM>& records);
+    void InsertBookmarkToTreeCtrl(int count, const DOCBOOKMARK* records);
+    int LoadDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records);
+
+    // The frame's commands.
+    void ExportBookmarkFile();
+    void ImportBookmarkFile();
+    // location: the page view's document address, "file://" + native path.
+    void SaveDjVuWithBookmark(const std::string& location);
 
     // The framework document whose only view this pane is.
     CQuillfernDoc* GetDocument() const { return m_pDocument; }
@@ -29,4 +51,13 @@ public:
 
     int m_nSelectedPage = -1;
     int m_nPageCount = 0;
+    std::vector<QIcon> m_imageList;
+    std::vector<std::string> m_strRootNames{std::string()};
+    int m_nTitleSeq = 0;
+
+private:
+    int OnCreate();
+    template <typename Record, typename LabelOf>
+    void RebuildTree(int count, const Record* records, LabelOf labelOf);
+    void ShowBookmarkMessage(const std::string& text);
 };

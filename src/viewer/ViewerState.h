@@ -15,6 +15,7 @@
 namespace DJVU {
 class DjVuDocument;
 }
+class CLumenpaneCtrlView;
 
 class CViewerState {
 public:
@@ -25,8 +26,11 @@ public:
 
     // Releases the outline array, the decoded pages, the images and the document.
     void Clear();
-    // Reads the open document's outline into m_pOutline; 0 on success, 1 on failure.
-    int LoadOutline();
+    // Reads the open document's outline into m_pOutline; 0 on success, when
+    // there is none or when the view (if given) is closing; 1 on failure.
+    int LoadOutline(CLumenpaneCtrlView* view = nullptr);
+    // Called once a whole outline has been loaded; does nothing.
+    int OnOutlineLoaded(CLumenpaneCtrlView* view);
 
     int m_nPageCount = 0;
     int m_nPageWidth100 = 0;

@@ -1,0 +1,69 @@
+// Export of the tree to a bookmark text file and import from one.
+
+#include <QSaveFile>
+
+#include <fstream>
+
+#include "bookmarks/BookmarkTextFile.h"
+#include "bookmarks/FilePaths.h"
+#include "bookmarks/LeftView.h"
+#include "bookmarks/MessageText.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+platform::FileRequest BookmarkFileRequest(platform::FileRequest::Kind kind, const char* presetName) {
+    platform::FileRequest request;
+    request.kind = kind;
+    request.filterName = "bookmark txt file";
+    request.pattern = "*.txt";
+    request.initialPath = presetName;
+    if (kind == platform::FileRequest::Kind::Save) request.defaultSuffix = "txt";
+    return request;
+}
+
+QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void CLeftView::ExportBookmarkFile() {
+    std::vector<BOOKMARKITEM> list;
+    if (CollectBookmarks(list)) return;
+    std::optional<std::string> chosen =
+        platform::AskFile(BookmarkFileRequest(platform::FileRequest::Kind::Save, "bookmark.txt"), window());
+    if (!chosen) return;
+    const std::string path = WithDefaultExtension(*chosen, ".txt");
+
+    // Written beside the destination and renamed into place, so a failed
+    // export leaves an existing file as it was.
+    QSaveFile file(ToQt(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowBookmarkMessage(FormatText("fail to open file %s", path.c_str()));
+        return;
+    }
+    const std::string text = FormatBookmarkFile(list);
+    const bool written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        ShowBookmarkMessage(FormatText("fail to write file %s", path.c_str()));
+    }
+}
+
+void CLeftView::ImportBookmarkFile() {
+    std::optional<std::string> chosen =
+        platform::AskFile(BookmarkFileRequest(platform::FileRequest::Kind::Open, "bookarmk.txt"), window());
+    if (!chosen) return;
+    const std::string& path = *chosen;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ShowBookmarkMessage(FormatText("fail to open file %s", path.c_str()));
+        return;
+    }
+    // The tree changes only when the whole file reads well.
+    std::vector<BOOKMARKITEM> records;
+    if (ReadBookmarkLines(file, records)) {
+        ShowBookmarkMessage(FormatText("fail to read bookmark info from %s", path.c_str()));
+        return;
+    }
+    InsertBookmarkToTreeCtrl(records);
+}

@@ -1,0 +1,85 @@
+#include "bookmarks/BookmarkTextFile.h"
+
+#include <cctype>
+#include <optional>
+
+#include "bookmarks/BookmarkLabel.h"
+
+namespace {
+
+constexpr char kHeader[] = "<body>";
+constexpr char kEndLine[] = "</body>";
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string OneLine(const std::string& label) {
+    std::string line;
+    line.reserve(label.size());
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '\r' && i + 1 < label.size() && label[i + 1] == '\n') continue;
+        line += (label[i] == '\r' || label[i] == '\n') ? ' ' : label[i];
+    }
+    return line;
+}
+
+// The integer at the start of the text, white space before it skipped; none
+// when no digit follows.
+std::optional<int> LeadingCount(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size() || !IsDigit(text[i])) return std::nullopt;
+    return ReadLeadingInt(text);
+}
+
+// One bookmark line; none when it breaks the rules.
+std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
+    const size_t hash = line.rfind('#');
+    if (hash == std::string::npos || hash == 0) return std::nullopt;
+
+    size_t tokenEnd = hash;
+    while (tokenEnd < line.size() && !IsSpace(line[tokenEnd])) ++tokenEnd;
+    std::string token = line.substr(hash, tokenEnd - hash);
+    const int page = ReadLeadingInt(std::string_view(token).substr(1));
+    if (page <= 0 && page != -1) return std::nullopt;
+    if (page == -1) token = "#";
+
+    const std::string_view head = std::string_view(line).substr(0, hash);
+    const std::optional<int> count = LeadingCount(head);
+    if (!count) return std::nullopt;
+
+    size_t blank = 1;
+    while (blank < head.size() && !(head[blank] == ' ' && IsDigit(head[blank - 1]))) ++blank;
+    if (blank >= head.size()) return std::nullopt;
+    std::string title(head.substr(blank + 1));
+    if (!title.empty() && title.back() == ' ') title.pop_back();
+    return BOOKMARKITEM{*count, title + " " + token};
+}
+
+}  // namespace
+
+std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list) {
+    std::string text = std::string(kHeader) + "\n";
+    for (size_t i = 1; i < list.size(); ++i)
+        text += std::to_string(list[i].nChild) + " " + OneLine(list[i].strText) + "\n";
+    return text + kEndLine;
+}
+
+int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records) {
+    records.clear();
+    std::string line;
+    for (int k = 0; std::getline(file, line); ++k) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (k == 0) {
+            // Only the first six characters are the header; anything after them is ignored.
+            line.resize(std::min(line.size(), sizeof kHeader - 1));
+            if (line == kHeader) continue;
+        }
+        if (line.compare(0, sizeof kEndLine - 1, kEndLine) == 0) return 0;
+        std::optional<BOOKMARKITEM> record = ParseBookmarkLine(line);
+        if (!record) return 1;
+        records.push_back(std::move(*record));
+    }
+    return 1;
+}

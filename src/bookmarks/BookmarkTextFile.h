@@ -1,0 +1,19 @@
+#pragma once
+// The bookmark text file: "<body>", one line "<children> <label>" per
+// bookmark in pre-order, then "</body>" with no line end after it.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "bookmarks/BookmarkItem.h"
+
+// The file's text for a pre-order list whose element 0 is the root, which is
+// left out. Line breaks inside a label become blanks, one line per bookmark.
+std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list);
+
+// Reads the bookmark lines up to "</body>" into records (a list without root
+// element). 0 when the end line was reached; 1 when the file is empty, ends
+// before it or has a line that breaks the rules, records then holding the
+// valid lines before that.
+int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records);

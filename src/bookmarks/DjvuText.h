@@ -1,0 +1,19 @@
+#pragma once
+// The library's UTF-8 strings to and from the user-interface code page, whole.
+
+#include <string>
+
+#include <GString.h>
+
+std::string AnsiFromUtf8String(const DJVU::GUTF8String& text);
+DJVU::GUTF8String Utf8StringFromAnsi(const std::string& text);
+
+namespace DJVU {
+class GException;
+class GURL;
+}
+
+// The library's URL of a file given by its path in the user-interface code page.
+DJVU::GURL FileUrlOfPath(const std::string& path);
+// The library's own text for an error it raised.
+std::string LibraryErrorText(const DJVU::GException& error);

@@ -1,0 +1,13 @@
+#include "bookmarks/FilePaths.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+    return std::filesystem::path(path).has_extension() ? path : path + extension;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}

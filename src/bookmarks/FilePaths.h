@@ -1,0 +1,11 @@
+#pragma once
+// File-name rules shared by the save dialogs and the save.
+
+#include <string>
+
+// The path with `extension` (".txt") appended when its file name has none.
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+
+// True when both paths name one existing file, however they are spelled
+// (links, "./", ".." ...): compared by identity, not by text.
+bool IsSameFile(const std::string& a, const std::string& b);

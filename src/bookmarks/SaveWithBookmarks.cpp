@@ -1,0 +1,126 @@
+// "Save DjVu With Bookmark...": a copy of the open document whose outline is
+// exactly the tree's bookmarks, in pre-order.
+
+#include "bookmarks/SaveWithBookmarks.h"
+
+#include <DjVmNav.h>
+#include <DjVuDocEditor.h>
+#include <GException.h>
+#include <GURL.h>
+
+#include <exception>
+#include <optional>
+
+#include "bookmarks/BookmarkLabel.h"
+#include "bookmarks/DjvuCopyWriter.h"
+#include "bookmarks/DjvuText.h"
+#include "bookmarks/FilePaths.h"
+#include "bookmarks/LeftView.h"
+#include "bookmarks/MessageText.h"
+#include "bookmarks/OutlineAccess.h"
+#include "platform/Dialogs.h"
+#include "resources/Captions.h"
+
+namespace {
+
+// The outline stores its entry count, and so every child count, in 16 bits.
+constexpr size_t kMaxOutlineEntries = 65535;
+
+GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
+    try {
+        GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(path));
+        if (editor && editor->is_init_ok()) return editor;
+    } catch (const DJVU::GException&) {
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
+bool AnyIsSameFile(const std::vector<std::string>& written, const std::vector<std::string>& kept,
+                   std::string& clash) {
+    for (const std::string& a : written)
+        for (const std::string& b : kept)
+            if (IsSameFile(a, b)) {
+                clash = a;
+                return true;
+            }
+    return false;
+}
+
+platform::FileRequest DestinationRequest() {
+    platform::FileRequest request;
+    request.kind = platform::FileRequest::Kind::Save;
+    request.filterName = "djvu 파일";
+    request.pattern = "*.djvu";
+    request.defaultSuffix = "djvu";
+    return request;
+}
+
+}  // namespace
+
+int InsertBookmarkToDjVu(int nBranch, const std::string& name, const std::string& page,
+                         GP<DJVU::DjVuDocEditor> editor) {
+    const std::string target = page == "#" ? std::string() : page;
+    insert_bookmark(*editor, nBranch, Utf8StringFromAnsi(name), Utf8StringFromAnsi(target));
+    return 0;
+}
+
+void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
+    std::vector<BOOKMARKITEM> list;
+    if (CollectBookmarks(list)) return;
+    const std::string source = location.size() > 7 ? location.substr(7) : std::string();
+
+    GP<DJVU::DjVuDocEditor> editor = OpenEditableDocument(source);
+    if (!editor) {
+        ShowBookmarkMessage(FormatText("fail to open djvu file %s", source.c_str()));
+        return;
+    }
+    if (list.size() - 1 > kMaxOutlineEntries) {
+        ShowBookmarkMessage(FormatText("too many bookmarks: a DjVu outline holds at most %zu", kMaxOutlineEntries));
+        return;
+    }
+    const int pageCount = editor->get_pages_num();
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (LabelPageNumber(list[i].strText) > pageCount) {
+            ShowBookmarkMessage(FormatText("page number in %s must be equal to or smaller than %d",
+                                           list[i].strText.c_str(), pageCount));
+            return;
+        }
+    }
+
+    // The tree was loaded from the document's own outline: the copy's outline
+    // starts empty, so it holds each bookmark once and no deleted one.
+    try {
+        editor->set_djvm_nav(DJVU::DjVmNav::create());
+        for (size_t i = 1; i < list.size(); ++i)
+            InsertBookmarkToDjVu(list[i].nChild, LabelTitle(list[i].strText), LabelTarget(list[i].strText), editor);
+    } catch (const DJVU::GException& error) {
+        ShowBookmarkMessage(LibraryErrorText(error));
+        return;
+    }
+
+    std::optional<std::string> chosen = platform::AskFile(DestinationRequest(), window());
+    if (!chosen) return;
+    const std::string destination = WithDefaultExtension(*chosen, ".djvu");
+    const std::vector<std::string> sourceFiles = FilesOfSourceDocument(*editor, source);
+    std::string clash;
+    if (AnyIsSameFile({destination}, sourceFiles, clash)) {
+        ShowBookmarkMessage("select different DjVu file name to save as");
+        return;
+    }
+
+    const bool bundled = platform::ShowMessage("Save as bundle djvu file ?(yes=bundle,no=indirect)", kAppTitle,
+                                               platform::MessageButtons::YesNo, this) == platform::MessageAnswer::Yes;
+    if (!bundled && AnyIsSameFile(FilesOfIndirectCopy(*editor, destination), sourceFiles, clash)) {
+        ShowBookmarkMessage(FormatText("the indirect document would overwrite %s: select different folder to save as",
+                                       clash.c_str()));
+        return;
+    }
+    const std::string failure =
+        bundled ? WriteBundledCopy(*editor, destination) : WriteIndirectCopy(*editor, destination);
+    if (!failure.empty()) {
+        ShowBookmarkMessage(failure);
+        return;
+    }
+    ShowBookmarkMessage(FormatText("Insertion of bookmark to %s completed", destination.c_str()));
+}

@@ -1,0 +1,127 @@
+// Outline access against the real library: read a document's outline, append
+// to an editable copy, save it bundled and indirect, read it back with djvused.
+
+#include <gtest/gtest.h>
+
+#include <DjVmNav.h>
+#include <DjVuDocEditor.h>
+#include <DjVuDocument.h>
+
+#include "support/DjvuFixtures.h"
+#include "bookmarks/OutlineText.h"
+#include "bookmarks/DjvuText.h"
+#include "bookmarks/OutlineAccess.h"
+
+namespace {
+
+const std::vector<OutlineEntry> kNested = {
+    {2, "A", "#1"}, {0, "B", "#2"}, {0, "C", "#3"}, {0, "D", "#2"}};
+
+std::vector<OutlineEntry> ReadAll(const DJVU::DjVuDocument& document) {
+    std::vector<OutlineEntry> entries;
+    if (has_no_bookmarks(document)) return entries;
+    for (int i = 0; i < get_bookmarks_num(document); ++i) {
+        OutlineEntry entry;
+        DJVU::GUTF8String title, url;
+        EXPECT_TRUE(get_bookmark_info(document, i, entry.nChild, title, url));
+        entry.title = AnsiFromUtf8String(title);
+        entry.url = AnsiFromUtf8String(url);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+template <typename Document>
+GP<Document> Open(const std::string& path) {
+    GP<Document> document = Document::create_wait(FileUrlOfPath(path));
+    EXPECT_TRUE(document && document->is_init_ok()) << path;
+    return document;
+}
+
+}  // namespace
+
+TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
+    const std::string folder = fixtures::FreshTestFolder("outline-access-read");
+    struct Case {
+        const char* name;
+        fixtures::DjvuDocSpec spec;
+        std::vector<OutlineEntry> expected;
+    } cases[] = {
+        {"nested.djvu", {3, OutlineSexpr(kNested)}, kNested},
+        {"plain.djvu", {3, ""}, {}},
+        {"single.djvu", {1, ""}, {}},
+        {"emptyurl.djvu", {2, OutlineSexpr({{0, "No target", ""}, {0, "", "#2"}})},
+         {{0, "No target", ""}, {0, "", "#2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        ASSERT_TRUE(fixtures::MakeDjvuDocument(path, c.spec));
+        GP<DJVU::DjVuDocument> document = Open<DJVU::DjVuDocument>(path);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(has_no_bookmarks(*document), c.expected.empty());
+        EXPECT_EQ(ReadAll(*document), c.expected);
+
+        // Past the last entry nothing is read and the out-arguments stay.
+        int nChild = 77;
+        DJVU::GUTF8String title("keep"), url("keep");
+        EXPECT_FALSE(get_bookmark_info(*document, static_cast<int>(c.expected.size()), nChild, title, url));
+        EXPECT_EQ(nChild, 77);
+        EXPECT_EQ(std::string(title), "keep");
+        EXPECT_EQ(std::string(url), "keep");
+    }
+}
+
+TEST(OutlineAccess, AnOutlineWithoutEntriesCountsAsNone) {
+    const std::string path = fixtures::FreshTestFolder("outline-access-empty") + "/doc.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, {2, ""}));
+    GP<DJVU::DjVuDocEditor> editor = Open<DJVU::DjVuDocEditor>(path);
+    ASSERT_TRUE(editor);
+    editor->set_djvm_nav(DJVU::DjVmNav::create());
+    ASSERT_TRUE(editor->get_djvm_nav());
+    EXPECT_TRUE(has_no_bookmarks(*editor));
+}
+
+TEST(OutlineAccess, AppendsAfterTheDocumentsOwnEntriesAndCutsCountsTo16Bits) {
+    const std::string path = fixtures::FreshTestFolder("outline-access-append") + "/doc.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, {3, OutlineSexpr({{0, "One", "#1"}, {0, "Two", "#2"}})}));
+    GP<DJVU::DjVuDocEditor> editor = Open<DJVU::DjVuDocEditor>(path);
+    ASSERT_TRUE(editor);
+    insert_bookmark(*editor, 65537, "Wide", "#3");
+    insert_bookmark(*editor, -1, "Negative", "");
+    const std::vector<OutlineEntry> expected = {
+        {0, "One", "#1"}, {0, "Two", "#2"}, {1, "Wide", "#3"}, {65535, "Negative", ""}};
+    EXPECT_EQ(ReadAll(*editor), expected);
+}
+
+TEST(OutlineAccess, RoundTripThroughTheLibraryBundledAndIndirect) {
+    const std::string folder = fixtures::FreshTestFolder("outline-access-roundtrip");
+    struct Case {
+        const char* name;
+        fixtures::DjvuDocSpec spec;
+    } sources[] = {{"nested.djvu", {3, OutlineSexpr(kNested)}}, {"plain.djvu", {3, ""}}, {"single.djvu", {1, ""}}};
+    for (const Case& source : sources) {
+        for (const bool bundled : {true, false}) {
+            SCOPED_TRACE(std::string(source.name) + (bundled ? " bundled" : " indirect"));
+            const std::string path = folder + "/" + source.name;
+            ASSERT_TRUE(fixtures::MakeDjvuDocument(path, source.spec));
+            GP<DJVU::DjVuDocEditor> editor = Open<DJVU::DjVuDocEditor>(path);
+            ASSERT_TRUE(editor);
+            std::vector<OutlineEntry> expected = ReadAll(*editor);
+            const OutlineEntry added[] = {{1, "Добавлено", "#1"}, {0, "Child", "#1"}};
+            for (const OutlineEntry& entry : added) {
+                insert_bookmark(*editor, entry.nChild, Utf8StringFromAnsi(entry.title), Utf8StringFromAnsi(entry.url));
+                expected.push_back(entry);
+            }
+            const std::string out = fixtures::FreshTestFolder("outline-access-roundtrip-out") + "/copy.djvu";
+            editor->save_as(FileUrlOfPath(out), bundled);
+
+            EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
+            const std::vector<std::string> chunks = fixtures::TopLevelChunks(out);
+            ASSERT_GE(chunks.size(), 2u);
+            EXPECT_EQ(chunks[0], "DIRM");
+            EXPECT_EQ(chunks[1], "NAVM");
+            EXPECT_EQ(fixtures::PageCountOf(out), source.spec.pages);
+        }
+    }
+}

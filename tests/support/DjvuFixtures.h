@@ -1,0 +1,46 @@
+#pragma once
+// Small DjVu documents built with the library's command-line tools, and
+// readers that check documents from outside the program.
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// A fresh, empty folder <QF_TEST_TMP>/<name>.
+std::string FreshTestFolder(const std::string& name);
+
+// A real document shipped with the library's package (QF_SAMPLE_DOC_DIR).
+std::string SampleDocument(const std::string& fileName);
+
+struct DjvuDocSpec {
+    int pages = 3;            // 1 gives a single-page document (no directory, no outline)
+    std::string outline;      // djvused "set-outline" text, e.g. (bookmarks ("A" "#1")); empty: none
+    bool colour = false;      // colour photo pages (c44) instead of bilevel ones (cjb2)
+    int width = 64;
+    int height = 48;
+};
+
+// Builds a bundled document at path; its pages are named p0001.djvu, p0002.djvu ...
+// and differ from each other. False (with a test failure added) when a tool fails.
+bool MakeDjvuDocument(const std::string& path, const DjvuDocSpec& spec = {});
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments);
+
+// djvused -u -e print-outline: the outline as the library's tools read it.
+std::string PrintOutline(const std::string& path);
+// djvused -e n
+int PageCountOf(const std::string& path);
+// The chunk names directly inside the document's top FORM, in file order
+// ("DIRM", "NAVM", "FORM:DJVU" ...), as djvudump shows them.
+std::vector<std::string> TopLevelChunks(const std::string& path);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace fixtures
