@@ -12,5 +12,7 @@ struct DecodedPage {
     GP<DJVU::DjVuImage> pImage;
 };
 
+// A zero-filled record from CountedAlloc holding the page; null when memory runs out.
+DecodedPage* NewDecodedPage(int page, const GP<DJVU::DjVuImage>& image);
 // Element free function of the decoded-page list.
 void FreeDecodedPage(void* element);

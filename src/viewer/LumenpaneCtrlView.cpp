@@ -1,14 +1,73 @@
 #include "viewer/LumenpaneCtrlView.h"
 
+#include <QMetaObject>
 #include <QPainter>
 
-CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {}
+#include "platform/Clock.h"
 
-CLumenpaneCtrlView::~CLumenpaneCtrlView() = default;
+CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {
+    // Painting covers every pixel; nothing is to be erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Opening a document gives the view the keyboard focus.
+    setFocusPolicy(Qt::StrongFocus);
+    OnCreate();
+}
+
+CLumenpaneCtrlView::~CLumenpaneCtrlView() {
+    OnDestroy();
+    m_state.Clear();
+}
+
+int CLumenpaneCtrlView::OnCreate() {
+    // Standard shapes until the program has cursor artwork of its own.
+    m_hCurZoomIn = QCursor(Qt::CrossCursor);
+    m_hCurZoomOut = QCursor(Qt::OpenHandCursor);
+    m_hCurGrab = QCursor(Qt::ClosedHandCursor);
+    m_hCurHand = QCursor(Qt::PointingHandCursor);
+    m_hCurSelect = QCursor(Qt::DragMoveCursor);
+    return 0;
+}
+
+void CLumenpaneCtrlView::OnInitialUpdate() {
+    // The view scrolls the spread by its own values and shows no scroll bars.
+}
+
+void CLumenpaneCtrlView::OnDestroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    m_bClosing = 1;
+    // The resize worker can start a display worker: it goes first, so that
+    // no worker is registered once the wait below has seen none.
+    while (m_resizeThread && m_resizeThread->IsRunning()) platform::SleepMs(5);
+    m_resizeThread.reset();
+    WaitForWorkerThreads();
+    FreeTurnImages();
+}
+
+int CLumenpaneCtrlView::WaitForWorkerThreads() {
+    m_bClosing = 1;
+    while (m_threads.CountActive() > 0) platform::SleepMs(20);
+    return 0;
+}
+
+void CLumenpaneCtrlView::FreeTurnImages() { m_turn.FreeImages(); }
 
 void CLumenpaneCtrlView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     OnDraw(painter);
 }
 
-void CLumenpaneCtrlView::OnDraw(QPainter& painter) { painter.fillRect(rect(), QColor(m_nBkRed, m_nBkGreen, m_nBkBlue)); }
+void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
+    RgbImage* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_shownLock);
+        old = m_state.m_pShownImage;
+        m_state.m_pShownImage = image;
+    }
+    FreeRgbImage(old);
+}
+
+void CLumenpaneCtrlView::PostRepaint() {
+    // Posted, never sent: the user-interface thread may be waiting for this worker.
+    QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
+}

@@ -7,13 +7,22 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "pageturn/PageTurn.h"
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
+#include "viewer/RgbImage.h"
 #include "viewer/ThreadRegistry.h"
 #include "viewer/ViewerState.h"
+
+namespace DJVU {
+class GRect;
+class GUTF8String;
+}
 
 class CMainFrame;
 class QPainter;
@@ -27,6 +36,8 @@ public:
     // Life of the view.
     int OnCreate();
     void OnInitialUpdate();
+    // Stops every worker (the resize worker too) and waits until all have
+    // left; runs once, from the frame's close or else from the destructor.
     void OnDestroy();
     int WaitForWorkerThreads();
     void FreeTurnImages();
@@ -36,11 +47,39 @@ public:
     int OpenLocalFile(const std::string& path);
     int OpenDocument(const std::string& location);
 
-    // Commands routed from the frame; the page-number box's selection comes through OnCommand.
-    bool OnCommand(int id, int notification);
+    // Page rendering: a rectangle of a decoded page at the scale where the
+    // whole page is fullW x fullH; pages 0 and count + 1 are blank.
+    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h);
+    static DJVU::GRect ParseGeometry(const DJVU::GUTF8String& text);
+
+    // Workers; each takes the view as its parameter.
+    int IsPagePending(int page);
+    static unsigned DecodePagesThread(void* view);
+    static unsigned RenderLeftPageThread(void* job);
+    static unsigned RenderRightPageThread(void* job);
+    static unsigned DisplayThread(void* view);
+    static unsigned PanThread(void* view);
+    static unsigned ResizeDebounceThread(void* view);
+    // Starts the resize worker outside the registry; the view waits for it when it closes.
+    bool StartResizeWorker();
+    // Waits, handling no user input, until pages a and b are decoded or no
+    // decode worker can still decode them; false when the view is closing.
+    bool WaitForPages(int a, int b);
+
+    // Layout and zoom.
+    void ComputeSpreadLayout();
+    void UpdateScrollLimits();
+    // The fit rule on the page area of the last layout, into the display size.
+    void ApplyFitRule();
+    // The zoom size rule for m_nZoom, into the display size.
+    void ApplyZoomRule();
     void OnZoomIn();
     void OnZoomOut();
     void OnFitPage();
+    void ToggleZoomAt(int x, int y);
+
+    // Commands routed from the frame; the page-number box's selection comes through OnCommand.
+    bool OnCommand(int id, int notification);
     void OnNextPage();
     void OnPrevPage();
     void OnFirstPage();
@@ -76,6 +115,50 @@ public:
     const short m_nBkRed = 128;
     CMainFrame* m_pFrame = nullptr;
 
+    // Held by a display or pan worker for its whole run: one of them at a
+    // time composes left, right and shown, and a newer one starts only when
+    // the older has left.
+    std::timed_mutex m_displayLock;
+    // Renderings of one page are serialised (pages of different parity run
+    // in parallel): the library is not relied on for concurrent renderings
+    // of one decoded page.
+    std::mutex m_renderLocks[2];
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Asks every registered worker to stop and waits until all have left,
+    // handling no user input meanwhile; false when the view is closing.
+    bool StopAllWorkers();
+    // Replaces the shown image under the lock that painting takes; frees the old one.
+    void SwapShownImage(RgbImage* image);
+    // Asks for a repaint from any thread without waiting for it.
+    void PostRepaint();
+    // Replaces a running pan and display worker by a new display worker;
+    // false, with input accepted again, when the registry refuses it.
+    bool StartDisplayAfterZoom();
+    // The calling worker's stop flag is set, or the view is closing.
+    bool ShouldStop();
+    // Takes the display lock for a display or pan worker; false when told to stop meanwhile.
+    bool LockDisplay(std::unique_lock<std::timed_mutex>& lock);
+    void ShowNoDocumentMessage();
+    // Step after step of OpenDocument; OpenDocument turns exceptions into -1.
+    int OpenSteps(const std::string& location);
+    // Releases decoded pages outside the decode window beyond a few recent ones.
+    void TrimDecodedPages();
+    unsigned DecodePages();
+    unsigned DisplaySpread();
+    unsigned PanPicture();
+    // A page rectangle, or the background colour where the page cannot be rendered.
+    RgbImage* RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h);
+    // A rectangle of the spread (L, L + 1), split at the gutter and joined again.
+    RgbImage* RenderSpreadRect(int leftPage, int pw, int ph, int x, int y, int w, int h);
+    // Records the spread width, page height and scroll before a zoom change.
+    void SaveView();
+    // Back to the fitted spread, keeping the view centre's point in place.
+    void FitNow();
+
+    bool m_bDestroyed = false;
+    std::shared_ptr<platform::WorkerThread> m_resizeThread;
 };

@@ -2,5 +2,56 @@
 
 #include <DjVuDocument.h>
 
-CViewerState::CViewerState() = default;
-CViewerState::~CViewerState() = default;
+#include "viewer/CountedAlloc.h"
+
+CViewerState::CViewerState() {
+    // Counts from here on the blocks of this view: the registry's list comes next.
+    g_nLiveBlocks = 0;
+}
+
+CViewerState::~CViewerState() {
+    if (m_pDocument) m_pDocument = nullptr;
+}
+
+void CViewerState::ResetDocumentValues() {
+    m_nPageCount = 0;
+    m_nPageWidth100 = 0;
+    m_nPageHeight100 = 0;
+    m_nZoom = 0;
+    m_bDocOpen = 0;
+    m_nLeftPage = 0;
+    m_nScrollX = 0;
+    m_nMaxScrollX = 0;
+    m_nScrollY = 0;
+    m_nMaxScrollY = 0;
+    m_bZoomed = 0;
+    m_bDragging = 0;
+    m_ptDrag = PixelPoint{};
+    m_nSavedSpreadWidth = 0;
+    m_nSavedPageHeight = 0;
+    m_nSavedScrollX = 0;
+    m_nSavedScrollY = 0;
+    m_nPanDX = 0;
+    m_nPanDY = 0;
+    m_nMarginLeft = m_nMarginRight = m_nMarginTop = m_nMarginBottom = 0;
+    m_rcPageArea = PixelRect{};
+    m_rcView = PixelRect{};
+    m_nDisplayWidth = 0;
+    m_nDisplayHeight = 0;
+}
+
+void CViewerState::Clear() {
+    delete[] m_pOutline;
+    m_pOutline = nullptr;
+    if (m_pDecodedPages) {
+        std::lock_guard<std::mutex> lock(m_pagesLock);
+        m_pDecodedPages = ListDestroy(m_pDecodedPages);
+    }
+    m_pLeftImage = FreeRgbImage(m_pLeftImage);
+    m_pRightImage = FreeRgbImage(m_pRightImage);
+    {
+        std::lock_guard<std::mutex> lock(m_shownLock);
+        m_pShownImage = FreeRgbImage(m_pShownImage);
+    }
+    if (m_pDocument) m_pDocument = nullptr;
+}

@@ -1,8 +1,16 @@
 #pragma once
 // The page view's document state: the document, its sizes, zoom, scroll and
 // layout, the decoded pages, the rendered images and the outline records.
+//
+// Sharing with the workers: the numbers that workers read while the
+// user-interface thread may change them are atomic; the decoded-page list is
+// walked, appended to and trimmed under m_pagesLock; the shown image is
+// swapped under m_shownLock, which painting also takes; the left and right
+// images belong to the display or pan worker that holds the view's display
+// lock (or to the user-interface thread while no worker runs).
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include <GSmartPointer.h>
@@ -17,6 +25,22 @@ class DjVuDocument;
 }
 class CLumenpaneCtrlView;
 
+// A rectangle that workers read while the user-interface thread rewrites it;
+// a reader may see a mix of two layouts, which the next display replaces.
+struct SharedRect {
+    std::atomic<int> left{0}, top{0}, right{0}, bottom{0};
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    PixelRect Load() const { return PixelRect{left, top, right, bottom}; }
+    SharedRect& operator=(const PixelRect& r) {
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+        return *this;
+    }
+};
+
 class CViewerState {
 public:
     CViewerState();
@@ -26,13 +50,15 @@ public:
 
     // Releases the outline array, the decoded pages, the images and the document.
     void Clear();
+    // Sets every member from m_nPageCount through m_nDisplayHeight to 0.
+    void ResetDocumentValues();
     // Reads the open document's outline into m_pOutline; 0 on success, when
     // there is none or when the view (if given) is closing; 1 on failure.
     int LoadOutline(CLumenpaneCtrlView* view = nullptr);
     // Called once a whole outline has been loaded; does nothing.
     int OnOutlineLoaded(CLumenpaneCtrlView* view);
 
-    int m_nPageCount = 0;
+    std::atomic<int> m_nPageCount{0};
     int m_nPageWidth100 = 0;
     int m_nPageHeight100 = 0;
     int m_nZoom = 0;
@@ -42,28 +68,32 @@ public:
     RgbImage* m_pLeftImage = nullptr;
     RgbImage* m_pRightImage = nullptr;
     std::atomic<int> m_nLeftPage{0};
-    int m_nScrollX = 0;
+    std::atomic<int> m_nScrollX{0};
     int m_nMaxScrollX = 0;
-    int m_nScrollY = 0;
+    std::atomic<int> m_nScrollY{0};
     int m_nMaxScrollY = 0;
-    unsigned char m_bZoomed = 0;
+    std::atomic<unsigned char> m_bZoomed{0};
     unsigned char m_bDragging = 0;
     PixelPoint m_ptDrag;
     int m_nSavedSpreadWidth = 0;
     int m_nSavedPageHeight = 0;
     int m_nSavedScrollX = 0;
     int m_nSavedScrollY = 0;
-    int m_nPanDX = 0;
-    int m_nPanDY = 0;
+    std::atomic<int> m_nPanDX{0};
+    std::atomic<int> m_nPanDY{0};
     int m_nMarginLeft = 0, m_nMarginRight = 0, m_nMarginTop = 0, m_nMarginBottom = 0;
     PixelRect m_rcPageArea;
-    PixelRect m_rcView;
+    SharedRect m_rcView;
     std::atomic<int> m_nDisplayWidth{0};
-    int m_nDisplayHeight = 0;
+    std::atomic<int> m_nDisplayHeight{0};
     RgbImage* m_pShownImage = nullptr;
-    int m_nCursorState = 2;
-    int m_nSavedCursorState = 2;
+    // Any value that shows the default cursor until the first open sets 2.
+    int m_nCursorState = 1;
+    int m_nSavedCursorState = 1;
     int m_bNoBookmarks = 1;
     int m_nOutlineCount = 0;
     DOCBOOKMARK* m_pOutline = nullptr;
+
+    std::mutex m_pagesLock;
+    std::mutex m_shownLock;
 };

@@ -1,0 +1,201 @@
+// Opening a document: the dialog, the location, and every step of the open
+// with its early stops.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include <DjVuDocument.h>
+#include <DjVuImage.h>
+#include <DjVuInfo.h>
+#include <GException.h>
+#include <GURL.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/FlipToolBar.h"
+#include "app/MainFrame.h"
+#include "app/QuillfernDoc.h"
+#include "bookmarks/LeftView.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+#include "resources/Captions.h"
+#include "viewer/DecodedPage.h"
+#include "viewer/LumenpaneCtrlView.h"
+
+namespace {
+
+constexpr char kFileScheme[] = "file://";
+constexpr char kInvalidFormat[] = "Invalid Djvu File Format!";
+
+// The wait cursor for as long as the open runs, whichever way it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { Release(); }
+    void Release() {
+        if (m_held) QApplication::restoreOverrideCursor();
+        m_held = false;
+    }
+
+private:
+    bool m_held = true;
+};
+
+std::string PathOfLocation(const std::string& location) {
+    const std::string scheme = kFileScheme;
+    return location.compare(0, scheme.size(), scheme) == 0 ? location.substr(scheme.size()) : location;
+}
+
+}  // namespace
+
+int CLumenpaneCtrlView::OpenWithDialog() {
+    platform::FileRequest request;
+    request.kind = platform::FileRequest::Kind::Open;
+    request.filterName = "djvu file";
+    request.pattern = "*.djvu";
+    const auto path = platform::AskFile(request, this);
+    if (!path) return 0;
+    if (OpenDocument(kFileScheme + *path) != 0) {
+        platform::ShowMessage(kInvalidFormat, kViewerCaption, platform::MessageButtons::Ok, this);
+        return 1;
+    }
+    return 0;
+}
+
+int CLumenpaneCtrlView::OpenLocalFile(const std::string& path) {
+    if (OpenDocument(kFileScheme + path) != 0) {
+        platform::ShowMessage(kInvalidFormat, kViewerCaption, platform::MessageButtons::Ok, this);
+        return 1;
+    }
+    return 0;
+}
+
+int CLumenpaneCtrlView::OpenDocument(const std::string& location) {
+    // The library reports unreadable files by exceptions; the callers expect
+    // -1 for every document that cannot be shown.
+    try {
+        return OpenSteps(location);
+    } catch (const DJVU::GException&) {
+        return -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool CLumenpaneCtrlView::StopAllWorkers() {
+    for (platform::ThreadProc proc : {&DecodePagesThread, &DisplayThread, &PanThread, &RenderLeftPageThread,
+                                      &RenderRightPageThread})
+        m_threads.RequestStop(proc);
+    // Events other than user input go on (repaints among them); the workers
+    // end at their next test, after at most one decoding or rendering.
+    while (m_threads.CountActive() > 0) {
+        if (m_bClosing) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        platform::SleepMs(2);
+    }
+    return true;
+}
+
+int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
+    m_pFrame = qobject_cast<CMainFrame*>(window());
+    m_strDocPath = location;
+    m_bShownOnce = 0;
+    WaitCursor waitCursor;
+    if (m_bClosing) return 0;
+
+    m_turn.SetOwner(this, m_pFrame);
+    if (m_bClosing) return 0;
+
+    m_bCtrlDown = 0;
+    m_state.m_nCursorState = 2;
+    m_bResizePending = 0;
+    m_bPanned = 0;
+    if (m_bClosing) return 0;
+
+    // Nothing of the previous document is released while a worker uses it.
+    m_state.m_bDocOpen = 0;
+    if (!StopAllWorkers()) return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        if (m_state.m_pDecodedPages) m_state.m_pDecodedPages = ListDestroy(m_state.m_pDecodedPages);
+    }
+    m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
+    m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
+    SwapShownImage(nullptr);
+    update();
+    if (m_state.m_pDocument) m_state.m_pDocument = nullptr;
+    if (m_bClosing) return 0;
+
+    m_state.ResetDocumentValues();
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        m_state.m_pDecodedPages = ListCreate(FreeDecodedPage);
+    }
+    if (!m_state.m_pDecodedPages) return -1;
+    ComputeSpreadLayout();
+    if (m_bClosing) return 0;
+
+    // From the native path, so that '#', '%', '?' and non-ASCII names open.
+    const DJVU::GURL url = DJVU::GURL::Filename::UTF8(platform::AnsiToUtf8(PathOfLocation(location)).c_str());
+    if (m_bClosing) return 0;
+
+    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url);
+    if (!m_state.m_pDocument || !m_state.m_pDocument->wait_for_complete_init() ||
+        !m_state.m_pDocument->is_init_ok())
+        return -1;
+
+    m_state.LoadOutline(this);
+    if (m_bClosing) return 0;
+
+    const int n = m_state.m_pDocument->get_pages_num();
+    m_state.m_nPageCount = n;
+    CLeftView* tree = m_pFrame ? m_pFrame->GetLeftView() : nullptr;
+    if (tree)
+        tree->LoadDocumentBookmarks(n, m_state.m_bNoBookmarks, m_state.m_nOutlineCount, m_state.m_pOutline);
+
+    if (QComboBox* box = m_pFrame ? m_pFrame->m_wndPageCombo : nullptr) {
+        // Filling the box is not a choice of the user.
+        const bool blocked = box->blockSignals(true);
+        box->clear();
+        for (int i = 1; i <= n; ++i) box->addItem(QString::number(i));
+        box->setCurrentIndex(0);
+        box->blockSignals(blocked);
+    }
+    setFocus();
+    if (m_bClosing) return 0;
+
+    {
+        GP<DJVU::DjVuImage> page = m_state.m_pDocument->get_page(0, true);
+        if (!page || !page->wait_for_complete_decode()) return -1;
+        if (m_bClosing) return 0;
+
+        const GP<DJVU::DjVuInfo> info = page->get_info();
+        const int dpi = info && info->dpi > 0 ? info->dpi : 100;
+        // A page narrower than dpi/100 pixels still measures one pixel.
+        m_state.m_nPageWidth100 = std::max(page->get_width() * 100 / dpi, 1);
+        m_state.m_nPageHeight100 = std::max(page->get_height() * 100 / dpi, 1);
+    }
+
+    ApplyFitRule();
+
+    if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
+
+    if (!WaitForPages(1, 1)) return 0;
+    // The decode worker has ended without page 1.
+    if (IsPagePending(1)) return -1;
+
+    waitCursor.Release();
+    m_state.m_bDocOpen = 1;
+    if (m_bClosing) return 0;
+
+    if (!m_threads.StartThread(&DisplayThread, this, 2)) return -1;
+
+    m_turn.m_bAnimate = 1;
+    if (m_pFrame && m_pFrame->m_wndToolBar) m_pFrame->m_wndToolBar->m_nTurnStyle = TURN_STYLE_ROLLING;
+
+    if (tree && tree->GetDocument()) tree->GetDocument()->SetTitle(m_strDocPath);
+    return 0;
+}

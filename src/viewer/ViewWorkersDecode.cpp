@@ -1,0 +1,111 @@
+// The decode worker, the pending-page test and the bound on the decoded-page list.
+
+#include <DjVuDocument.h>
+#include <DjVuImage.h>
+#include <GException.h>
+
+#include <exception>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "viewer/DecodedPage.h"
+#include "viewer/LumenpaneCtrlView.h"
+#include "viewer/SpreadLayout.h"
+
+namespace {
+
+// Decoded pages outside the decode window that stay, the most recent ones,
+// so that going back and forth does not decode them again.
+constexpr int kRecentPages = 8;
+
+bool HasPage(LinkedList* list, int page) {
+    ListIterator it;
+    for (auto* record = static_cast<DecodedPage*>(ListFirst(list, &it)); record;
+         record = static_cast<DecodedPage*>(ListNext(&it)))
+        if (record->nPage == page) return true;
+    return false;
+}
+
+}  // namespace
+
+int CLumenpaneCtrlView::IsPagePending(int page) {
+    if (page <= 0 || page > m_state.m_nPageCount) return 0;
+    std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+    return m_state.m_pDecodedPages && HasPage(m_state.m_pDecodedPages, page) ? 0 : -1;
+}
+
+bool CLumenpaneCtrlView::WaitForPages(int a, int b) {
+    while (IsPagePending(a) || IsPagePending(b)) {
+        if (m_bClosing) return false;
+        // A page that no running decoder will add is not waited for.
+        if (!m_threads.IsRunning(&DecodePagesThread)) break;
+        platform::SleepMs(10);
+    }
+    return !m_bClosing;
+}
+
+bool CLumenpaneCtrlView::ShouldStop() {
+    if (m_bClosing) return true;
+    ThreadEntry* self = m_threads.FindEntry(platform::WorkerThread::Current());
+    return self && self->bStop.load();
+}
+
+unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
+    auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    RegistryExitGuard registered(view->m_threads);
+    // A library error ends this worker; the pages it could not add show blank.
+    try {
+        return view->DecodePages();
+    } catch (const DJVU::GException&) {
+        return 1;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+unsigned CLumenpaneCtrlView::DecodePages() {
+    const GP<DJVU::DjVuDocument> document = m_state.m_pDocument;
+    if (!document) return 1;
+    for (int page : spread::DecodeOrder(m_state.m_nLeftPage, m_state.m_nPageCount)) {
+        if (ShouldStop()) return 1;
+        if (!IsPagePending(page)) continue;
+        GP<DJVU::DjVuImage> image = document->get_page(page - 1, true);
+        // A page that fails to decode stays out of the list and shows blank;
+        // the pages after it are still decoded.
+        if (!image || !image->wait_for_complete_decode()) continue;
+        DecodedPage* record = NewDecodedPage(page, image);
+        if (!record) return 1;
+        bool added = false;
+        {
+            std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+            // Another decode worker may have added it meanwhile.
+            if (m_state.m_pDecodedPages && !HasPage(m_state.m_pDecodedPages, page))
+                added = ListPushBack(m_state.m_pDecodedPages, record, 1) == 0;
+            else
+                FreeDecodedPage(record);
+        }
+        if (added) TrimDecodedPages();
+    }
+    return ShouldStop() ? 1 : 0;
+}
+
+void CLumenpaneCtrlView::TrimDecodedPages() {
+    const int leftPage = m_state.m_nLeftPage;
+    const int n = m_state.m_nPageCount;
+    std::vector<void*> released;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        LinkedList* list = m_state.m_pDecodedPages;
+        if (!list) return;
+        std::vector<ListNode*> outside;
+        ListIterator it;
+        for (auto* record = static_cast<DecodedPage*>(ListFirst(list, &it)); record;
+             record = static_cast<DecodedPage*>(ListNext(&it)))
+            if (spread::OutsideDecodeWindow(record->nPage, leftPage, n)) outside.push_back(it.pCur);
+        // The list is in decoding order: the oldest go first.
+        for (size_t i = 0; i + kRecentPages < outside.size(); ++i)
+            released.push_back(ListRemove(list, outside[i], kListTakeElement));
+    }
+    // Pages are freed outside the lock; a renderer holds its own reference.
+    for (void* record : released) FreeDecodedPage(record);
+}

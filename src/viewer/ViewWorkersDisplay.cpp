@@ -1,0 +1,167 @@
+// The display worker and its two render workers: the picture of the current
+// spread, composed off the user-interface thread and swapped in for painting.
+
+#include <GException.h>
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "viewer/LumenpaneCtrlView.h"
+#include "viewer/SpreadLayout.h"
+
+namespace {
+
+// One page rendered whole for a display worker. A display worker that ends
+// early drops its jobs; a render worker that finishes later then frees its
+// result with the job instead of storing it where a newer worker works.
+struct RenderJob {
+    CLumenpaneCtrlView* view = nullptr;
+    int page = 0;
+    int pw = 0;
+    int ph = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    RgbImage* result = nullptr;
+
+    ~RenderJob() { FreeRgbImage(result); }
+
+    void Finish(RgbImage* image) {
+        std::lock_guard<std::mutex> lock(mutex);
+        result = image;
+        done = true;
+        finished.notify_all();
+    }
+    bool WaitDone(unsigned ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return finished.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
+    }
+    RgbImage* Take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        RgbImage* image = result;
+        result = nullptr;
+        return image;
+    }
+};
+
+using JobHandle = std::shared_ptr<RenderJob>;
+
+unsigned RunRenderJob(void* param) {
+    auto* handle = static_cast<JobHandle*>(param);
+    CLumenpaneCtrlView* view = (*handle)->view;
+    RegistryExitGuard registered(view->m_threads);
+    const JobHandle job = std::move(*handle);
+    delete handle;
+    RgbImage* image = view->GetPageSubImage(job->page, job->pw, job->ph, 0, 0, job->pw, job->ph);
+    job->Finish(image);
+    return 0;
+}
+
+// Sets the input flag again on every way out of a display worker.
+struct InputReadyOnExit {
+    std::atomic<int>& flag;
+    ~InputReadyOnExit() { flag = 1; }
+};
+
+}  // namespace
+
+unsigned CLumenpaneCtrlView::RenderLeftPageThread(void* job) { return RunRenderJob(job); }
+unsigned CLumenpaneCtrlView::RenderRightPageThread(void* job) { return RunRenderJob(job); }
+
+bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::timed_mutex>& lock) {
+    // The older display or pan worker has been asked to stop; it leaves at its next test.
+    while (!lock.try_lock_for(std::chrono::milliseconds(10)))
+        if (ShouldStop()) return false;
+    return !ShouldStop();
+}
+
+unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
+    auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    RegistryExitGuard registered(view->m_threads);
+    InputReadyOnExit inputReady{view->m_bInputReady};
+    std::unique_lock<std::timed_mutex> displayLock(view->m_displayLock, std::defer_lock);
+    if (!view->LockDisplay(displayLock)) return 1;
+    try {
+        return view->DisplaySpread();
+    } catch (const DJVU::GException&) {
+        return 1;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h) {
+    if (RgbImage* image = GetPageSubImage(page, pw, ph, x, y, w, h)) return image;
+    return CreateSolidImage(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue);
+}
+
+unsigned CLumenpaneCtrlView::DisplaySpread() {
+    const int leftPage = m_state.m_nLeftPage;
+    // The pages of the spread, unless no decoder can still produce them.
+    while ((IsPagePending(leftPage) || IsPagePending(leftPage + 1)) && m_threads.IsRunning(&DecodePagesThread)) {
+        if (ShouldStop()) return 1;
+        platform::SleepMs(10);
+    }
+    // A recorded page turn keeps its copy of the old spread here, before left and right are replaced.
+    m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
+    m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
+
+    const int ph = m_state.m_nDisplayHeight;
+    if (!m_state.m_bZoomed) {
+        const int pw = spread::CutToMultipleOf4(m_state.m_nDisplayWidth);
+        m_state.m_nDisplayWidth = pw;
+        if (pw > 0 && ph > 0) {
+            JobHandle jobs[2];
+            platform::WorkerThread* started[2] = {};
+            const platform::ThreadProc procs[2] = {&RenderLeftPageThread, &RenderRightPageThread};
+            for (int i = 0; i < 2; ++i) {
+                jobs[i] = std::make_shared<RenderJob>();
+                jobs[i]->view = this;
+                jobs[i]->page = leftPage + i;
+                jobs[i]->pw = pw;
+                jobs[i]->ph = ph;
+                auto* handle = new JobHandle(jobs[i]);
+                started[i] = m_threads.StartThread(procs[i], handle, 0);
+                if (!started[i]) delete handle;
+            }
+            for (int i = 0; i < 2; ++i)
+                while (started[i] && !jobs[i]->WaitDone(10))
+                    if (ShouldStop()) return 1;
+            if (!started[0] || !started[1]) return 1;
+            m_state.m_pLeftImage = jobs[0]->Take();
+            m_state.m_pRightImage = jobs[1]->Take();
+            // A page that could not be rendered shows as the background.
+            if (!m_state.m_pLeftImage) m_state.m_pLeftImage = CreateSolidImage(pw, ph, m_nBkRed, m_nBkGreen, m_nBkBlue);
+            if (!m_state.m_pRightImage)
+                m_state.m_pRightImage = CreateSolidImage(pw, ph, m_nBkRed, m_nBkGreen, m_nBkBlue);
+        }
+    } else {
+        const int pw = m_state.m_nDisplayWidth;
+        const int vw = m_state.m_rcView.Width();
+        const int vh = m_state.m_rcView.Height();
+        const int sx = m_state.m_nScrollX;
+        const int sy = m_state.m_nScrollY;
+        const int width = spread::CutToMultipleOf4(vw > 2 * pw ? 2 * pw : vw);
+        if (width > 0 && vh > 0)
+            for (const spread::PagePart& part : spread::SplitAtGutter(leftPage, pw, sx, sx + width)) {
+                if (ShouldStop()) return 1;
+                RgbImage* image = RenderOrBlank(part.page, pw, ph, part.x, sy, part.width, vh);
+                (part.page == leftPage ? m_state.m_pLeftImage : m_state.m_pRightImage) = image;
+            }
+    }
+    // A recorded page turn runs here, in place of the composition below.
+    RgbImage* picture = nullptr;
+    if (m_state.m_pLeftImage && m_state.m_pRightImage)
+        picture = JoinImages(m_state.m_pLeftImage, m_state.m_pRightImage);
+    else
+        picture = CopyRgbImage(m_state.m_pLeftImage ? m_state.m_pLeftImage : m_state.m_pRightImage);
+    // Swapped only now that it is whole: painting never meets a half-made picture.
+    SwapShownImage(picture);
+    m_bInputReady = 1;
+    if (ShouldStop()) return 1;
+    PostRepaint();
+    m_bShownOnce = 1;
+    return 0;
+}
