@@ -1,0 +1,109 @@
+#include "ViewHarness.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/DjvuFixtures.h"
+
+HostedView::HostedView(int width, int height) : frame(std::make_unique<CMainFrame>()) {
+    view = frame->GetPageView();
+    tree = frame->GetLeftView();
+    tree->m_pDocument = &document;
+    frame->resize(width, height);
+    frame->show();
+    Pump(20);
+}
+
+HostedView::~HostedView() { frame.reset(); }
+
+void Pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (timer.elapsed() < ms);
+}
+
+bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    auto busy = [view] {
+        return view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) ||
+               view->m_threads.IsRunning(&CLumenpaneCtrlView::PanThread) ||
+               view->m_threads.IsRunning(&CLumenpaneCtrlView::RenderLeftPageThread) ||
+               view->m_threads.IsRunning(&CLumenpaneCtrlView::RenderRightPageThread);
+    };
+    while (busy()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+RgbImage* CopyShownImage(CLumenpaneCtrlView* view) {
+    std::lock_guard<std::mutex> lock(view->m_state.m_shownLock);
+    return CopyRgbImage(view->m_state.m_pShownImage);
+}
+
+namespace {
+
+RgbPicture ReadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    RgbPicture picture;
+    if (!in || magic != "P6" || maxval != 255 || width <= 0 || height <= 0) return picture;
+    picture.rgb.resize(3 * static_cast<size_t>(width) * height);
+    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    if (!in) return RgbPicture{};
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+}  // namespace
+
+RgbPicture RenderWithDdjvu(const std::string& path, int page, int fullW, int fullH, int x, int y, int w, int h) {
+    static int counter = 0;
+    const std::string out = fixtures::FreshTestFolder("ddjvu") + "/render" + std::to_string(++counter) + ".ppm";
+    std::ostringstream size, segment;
+    size << "-size=" << fullW << "x" << fullH;
+    // ddjvu counts the segment's rows from the bottom edge of the page.
+    segment << "-segment=" << w << "x" << h << "+" << x << "+" << (fullH - y - h);
+    const auto result = fixtures::RunTool(
+        "ddjvu", {"-format=ppm", "-aspect=no", "-page=" + std::to_string(page), size.str(), segment.str(), path, out});
+    if (result.exitCode != 0) return RgbPicture{};
+    return ReadPpm(out);
+}
+
+int MaxDifference(const RgbImage* image, int x0, int y0, const RgbPicture& picture) {
+    if (!IsUsableImage(image) || picture.width <= 0 || x0 < 0 || y0 < 0 || x0 + picture.width > image->nWidth ||
+        y0 + picture.height > image->nHeight)
+        return -1;
+    int worst = 0;
+    for (int row = 0; row < picture.height; ++row) {
+        // Image rows are stored bottom row first.
+        const unsigned char* stored =
+            image->pData + 3 * (static_cast<size_t>(image->nHeight - 1 - (y0 + row)) * image->nWidth + x0);
+        const unsigned char* wanted = picture.rgb.data() + 3 * static_cast<size_t>(row) * picture.width;
+        for (int column = 0; column < picture.width; ++column, stored += 3, wanted += 3)
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(stored[2 - c]) - int(wanted[c])));
+    }
+    return worst;
+}
+
+bool IsSolid(const RgbImage* image, int x0, int y0, int w, int h, int r, int g, int b) {
+    if (!IsUsableImage(image) || x0 < 0 || y0 < 0 || x0 + w > image->nWidth || y0 + h > image->nHeight) return false;
+    for (int row = y0; row < y0 + h; ++row) {
+        const unsigned char* p = image->pData + 3 * (static_cast<size_t>(image->nHeight - 1 - row) * image->nWidth + x0);
+        for (int column = 0; column < w; ++column, p += 3)
+            if (p[0] != b || p[1] != g || p[2] != r) return false;
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The page view hosted as the program hosts it: in a main frame with the
+// page-number box and the tree pane, whose document takes the title.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/QuillfernDoc.h"
+#include "bookmarks/LeftView.h"
+#include "viewer/LumenpaneCtrlView.h"
+
+struct HostedView {
+    explicit HostedView(int width = 1100, int height = 760);
+    ~HostedView();
+
+    CQuillfernDoc document;
+    std::unique_ptr<CMainFrame> frame;
+    CLumenpaneCtrlView* view = nullptr;
+    CLeftView* tree = nullptr;
+};
+
+// Handles events until no display, pan or render worker is registered; false on time-out.
+bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs = 30000);
+// Handles events for a while.
+void Pump(int ms);
+
+// A copy of the shown image, taken under its lock; null when there is none.
+RgbImage* CopyShownImage(CLumenpaneCtrlView* view);
+
+// A picture top row first, red, green, blue bytes.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// ddjvu's rendering of the rectangle x, y (from the top), w x h of a page
+// scaled to fullW x fullH; an empty picture when ddjvu fails.
+RgbPicture RenderWithDdjvu(const std::string& path, int page, int fullW, int fullH, int x, int y, int w, int h);
+
+// The largest difference of one colour byte between the w x h area of
+// `image` whose top-left is at column x0, row y0 counted from the top, and
+// `picture`; -1 when the sizes do not allow the comparison.
+int MaxDifference(const RgbImage* image, int x0, int y0, const RgbPicture& picture);
+
+// Whether every pixel of the area is the colour (r, g, b).
+bool IsSolid(const RgbImage* image, int x0, int y0, int w, int h, int r, int g, int b);
