@@ -84,12 +84,17 @@ int CMakeFlipFrames::BuildColumnMap(int w, int bRightHalf, int nCount, const Flo
     // arc length, searched forward from the previous column's. The arc
     // lengths never decrease, so along the search the distance falls and
     // then rises: once it exceeds the best one, no later sample is nearer.
+    // Samples more than 2 pixels behind the column are passed over: on a
+    // leaf wide enough for the samples to lie further apart than that, a
+    // search that stopped at them would never move on again.
     for (int c = 0; c < w; ++c) {
         const int nStart = c > 0 ? pJ[c - 1] : 0;
         int nBest = nStart;
         int nBestDist = INT_MAX;
         for (int j = nStart; j < nCount; ++j) {
-            const int d = std::abs(static_cast<int>(static_cast<double>(static_cast<float>(c)) - pLp[j]));
+            const double fDiff = static_cast<double>(static_cast<float>(c)) - pLp[j];
+            const int d = std::abs(static_cast<int>(fDiff));
+            if (d > 2 && fDiff > 0 && nBestDist == INT_MAX) continue;
             if (d > 2 || d > nBestDist) break;
             if (d < nBestDist) {
                 nBest = j;

@@ -408,6 +408,33 @@ TEST(FlipMaps, LightAndRowWeights) {
     EXPECT_EQ(CMakeFlipFrames::RowWeight(&straight, 3, 4), 0.25f);
 }
 
+// On a leaf so wide that the curve's samples lie more than 2 pixels apart,
+// every column still finds the sample beside it instead of keeping one
+// sample for the whole outer part of the leaf.
+TEST(FlipMaps, ColumnsOfAVeryWideLeafFollowSparseSamples) {
+    CMakeFlipFrames& gen = TheFlipFrames();
+    for (int w : {1000, 3000, 8000}) {
+        const int spacing = 6;
+        const int nCount = w / spacing + 1;
+        std::vector<FloatPoint> samples(nCount);
+        std::vector<float> arc(nCount);
+        for (int j = 0; j < nCount; ++j) {
+            arc[j] = static_cast<float>(static_cast<double>(j) * spacing / w);
+            samples[j] = FloatPoint{arc[j], 0.0f};
+        }
+        int* shift = nullptr;
+        float* light = nullptr;
+        int* rise = nullptr;
+        ASSERT_EQ(gen.BuildColumnMap(w, 1, nCount, samples.data(), arc.data(), &shift, &light, &rise), 0);
+        int worst = 0;
+        for (int c = 0; c < w; ++c) worst = std::max(worst, std::abs(shift[c]));
+        EXPECT_LE(worst, spacing) << "width " << w;
+        FlipFree(shift);
+        FlipFree(light);
+        FlipFree(rise);
+    }
+}
+
 TEST(FlipMaps, MapsOfTheFlatFramesAreZero) {
     auto gen = NewGenerator();
     Leaf leaf(301, 17);
