@@ -8,6 +8,7 @@
 #include "bookmarks/FilePaths.h"
 #include "bookmarks/LeftView.h"
 #include "bookmarks/MessageText.h"
+#include "bookmarks/UiText.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -22,7 +23,6 @@ platform::FileRequest BookmarkFileRequest(platform::FileRequest::Kind kind, cons
     return request;
 }
 
-QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ int CLeftView::CollectBookmarks(std::vector<BOOKMARKITEM>& list) {
 
 int CLeftView::ClearBookmarkTree() {
     clear();
-    m_strRootNames[0] = "My Bookmark";
+    m_strRootNames[0] = kRootLabel;
     InsertRootItem(m_strRootNames[0], 0);
     m_nTitleSeq = 1;
     return 0;

@@ -14,6 +14,7 @@
 
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/MessageText.h"
+#include "bookmarks/UiText.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-std::string ToUi(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string WriteFailure(const std::string& destination, const std::string& reason) {
     return FormatText("fail to write file %s", destination.c_str()) + (reason.empty() ? "" : "\n" + reason);

@@ -1,17 +1,11 @@
 #include "bookmarks/LeftView.h"
 
-#include <QHeaderView>
 #include <QStyle>
 
 #include "bookmarks/BranchLineStyle.h"
+#include "bookmarks/UiText.h"
 #include "platform/Dialogs.h"
 #include "resources/Captions.h"
-
-namespace {
-constexpr char kRootLabel[] = "My Bookmark";
-
-QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
 
 CLeftView::CLeftView(QWidget* parent) : QTreeWidget(parent) { OnCreate(); }
 CLeftView::~CLeftView() = default;
@@ -64,10 +58,7 @@ QTreeWidgetItem* CLeftView::GetNextItemAfterSubtree(QTreeWidgetItem* item) const
     return nullptr;
 }
 
-std::string CLeftView::ItemLabel(const QTreeWidgetItem* item) {
-    const QByteArray bytes = item->text(0).toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
+std::string CLeftView::ItemLabel(const QTreeWidgetItem* item) { return ToUi(item->text(0)); }
 
 void CLeftView::ShowBookmarkMessage(const std::string& text) {
     platform::ShowMessage(text, kAppTitle, platform::MessageButtons::Ok, window());

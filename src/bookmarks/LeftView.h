@@ -19,6 +19,9 @@ public:
     explicit CLeftView(QWidget* parent = nullptr);
     ~CLeftView() override;
 
+    // The root's label; the root is never a bookmark.
+    static constexpr const char* kRootLabel = "My Bookmark";
+
     // Inserts the root when the tree has none; a later call keeps the tree.
     void OnInitialUpdate();
 

@@ -116,12 +116,7 @@ TEST(OutlineAccess, RoundTripThroughTheLibraryBundledAndIndirect) {
             const std::string out = fixtures::FreshTestFolder("outline-access-roundtrip-out") + "/copy.djvu";
             editor->save_as(FileUrlOfPath(out), bundled);
 
-            EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
-            const std::vector<std::string> chunks = fixtures::TopLevelChunks(out);
-            ASSERT_GE(chunks.size(), 2u);
-            EXPECT_EQ(chunks[0], "DIRM");
-            EXPECT_EQ(chunks[1], "NAVM");
-            EXPECT_EQ(fixtures::PageCountOf(out), source.spec.pages);
+            ExpectDocumentWithOutline(out, expected, source.spec.pages);
         }
     }
 }

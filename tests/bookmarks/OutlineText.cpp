@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bookmarks/BookmarkLabel.h"
+#include "support/DjvuFixtures.h"
 
 namespace {
 
@@ -114,4 +115,13 @@ std::vector<OutlineEntry> EntriesOfList(const std::vector<BOOKMARKITEM>& list) {
     for (size_t i = 1; i < list.size(); ++i)
         entries.push_back({list[i].nChild, LabelTitle(list[i].strText), LabelTarget(list[i].strText)});
     return entries;
+}
+
+void ExpectDocumentWithOutline(const std::string& path, const std::vector<OutlineEntry>& outline, int pages) {
+    EXPECT_EQ(ParseOutline(fixtures::PrintOutline(path)), outline);
+    const std::vector<std::string> chunks = fixtures::TopLevelChunks(path);
+    ASSERT_GE(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0], "DIRM");
+    EXPECT_EQ(chunks[1], "NAVM");
+    EXPECT_EQ(fixtures::PageCountOf(path), pages);
 }

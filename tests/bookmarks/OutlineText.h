@@ -24,3 +24,7 @@ std::string OutlineSexpr(const std::vector<OutlineEntry>& entries);
 
 // Tree labels of a pre-order list: element 0 (the root) left out.
 std::vector<OutlineEntry> EntriesOfList(const std::vector<BOOKMARKITEM>& list);
+
+// The document at path, read by the library's tools, has exactly this outline,
+// written right after its directory, and this many pages.
+void ExpectDocumentWithOutline(const std::string& path, const std::vector<OutlineEntry>& outline, int pages);

@@ -1,0 +1,175 @@
+// The bookmark text file: its format, the rules its lines must keep, and the
+// export and import commands around it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "bookmarks/BookmarkTextFile.h"
+#include "bookmarks/LeftView.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/DjvuFixtures.h"
+
+namespace {
+
+std::vector<BOOKMARKITEM> ListOf(CLeftView& view) {
+    std::vector<BOOKMARKITEM> list;
+    EXPECT_EQ(view.CollectBookmarks(list), 0);
+    return list;
+}
+
+bool SameList(const std::vector<BOOKMARKITEM>& a, const std::vector<BOOKMARKITEM>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].nChild != b[i].nChild || a[i].strText != b[i].strText) return false;
+    return true;
+}
+
+std::string Describe(const std::vector<BOOKMARKITEM>& list) {
+    std::string text;
+    for (const BOOKMARKITEM& item : list) text += std::to_string(item.nChild) + " [" + item.strText + "]\n";
+    return text;
+}
+
+const std::vector<BOOKMARKITEM> kTree = {{2, "A #1"}, {0, "B #2"}, {0, "C #3"}, {0, "D #4"}};
+
+}  // namespace
+
+TEST(BookmarkTextFile, ExportFormatIsOneLinePerBookmarkBetweenBodyLines) {
+    const std::vector<BOOKMARKITEM> list = {
+        {2, "My Bookmark"}, {2, "A #1"}, {0, "B #2"}, {0, "Two\r\nlines\nhere #3"}, {0, "D #4"}};
+    EXPECT_EQ(FormatBookmarkFile(list), "<body>\n2 A #1\n0 B #2\n0 Two lines here #3\n0 D #4\n</body>");
+}
+
+TEST(BookmarkTextFile, ValidLinesGiveTheirRecords) {
+    const std::string longTitle(1500, 'x');
+    const struct {
+        std::string file;
+        std::vector<BOOKMARKITEM> records;
+    } cases[] = {
+        {"<body>\n2 A #1\n0 B #2\n0 C #3\n0 D #4\n</body>", {{2, "A #1"}, {0, "B #2"}, {0, "C #3"}, {0, "D #4"}}},
+        {"<body>\r\n1 A #1\r\n0 B #2\r\n</body>\r\n", {{1, "A #1"}, {0, "B #2"}}},
+        {"<body> trailing\n0 C# notes #4\n</body>", {{0, "C# notes #4"}}},
+        {"<body>\n0 Gone #-1\n0 Three #3x\n0 Tail #5 dropped\n</body>",
+         {{0, "Gone #"}, {0, "Three #3x"}, {0, "Tail #5"}}},
+        {"<body>\n0 Two  #2\n0 Tight#2\n-4 Neg #2\n  3 Lead #2\n</body>",
+         {{0, "Two  #2"}, {0, "Tight #2"}, {-4, "Neg #2"}, {3, "Lead #2"}}},
+        {"<body>\n0 Ünïcode Заголовок #7\n</body>\nnot read", {{0, "Ünïcode Заголовок #7"}}},
+        {"<body>\n0 " + longTitle + " #9\n</body>", {{0, longTitle + " #9"}}},
+        {"<body>\n</body>", {}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream file(c.file);
+        std::vector<BOOKMARKITEM> records;
+        EXPECT_EQ(ReadBookmarkLines(file, records), 0) << c.file.substr(0, 80);
+        EXPECT_TRUE(SameList(records, c.records)) << c.file.substr(0, 80) << "\n" << Describe(records);
+    }
+}
+
+TEST(BookmarkTextFile, ABadFileShowsOneMessageAndLeavesTheTree) {
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-bad");
+    const char* files[] = {
+        "",                                         // empty
+        "<body>\n0 A #1\n",                         // ends before </body>
+        "<body>\n0 A #1\n\n0 B #2\n</body>",        // blank line
+        "<body>\n0 A #0\n</body>",                  // page 0
+        "<body>\n0 A #-2\n</body>",                 // negative page other than -1
+        "<body>\n0 A #x\n</body>",                  // no page number
+        "<body>\n0 No target\n</body>",             // no '#'
+        "<body>\n#1\n</body>",                      // '#' first
+        "<body>\nA #1\n</body>",                    // no child count
+        "<body>\n0A #1\n</body>",                   // no blank after the count
+        "0 Alpha #1\n</body>",                      // no header
+        "<body>\n</body",                           // unfinished end line
+    };
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+    view.InsertBookmarkToTreeCtrl(kTree);
+    const std::vector<BOOKMARKITEM> before = ListOf(view);
+    int n = 0;
+    for (const char* content : files) {
+        SCOPED_TRACE(content);
+        const std::string path = folder + "/bad" + std::to_string(n++) + ".txt";
+        fixtures::WriteFileBytes(path, content);
+        dialogs.Clear();
+        view.m_nTitleSeq = 42;
+        dialogs.AnswerFile(path);
+        view.ImportBookmarkFile();
+        EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"fail to read bookmark info from " + path});
+        EXPECT_TRUE(SameList(ListOf(view), before));
+        EXPECT_EQ(view.m_nTitleSeq, 42);
+    }
+}
+
+TEST(BookmarkTextFile, ExportClearImportGivesTheSameList) {
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-roundtrip");
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+    view.InsertBookmarkToTreeCtrl({{2, "Глава 1 #1"}, {1, "1.1 C# и #2"}, {0, "deep #3"}, {0, "1.2  two blanks #4"},
+                                   {0, "D #12"}});
+    const std::vector<BOOKMARKITEM> before = ListOf(view);
+
+    dialogs.AnswerFile(folder + "/marks");  // no extension typed
+    view.ExportBookmarkFile();
+    ASSERT_EQ(dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.FileDialogs()[0].pattern, "*.txt");
+    EXPECT_EQ(dialogs.FileDialogs()[0].filterName, "bookmark txt file");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/marks.txt"));
+
+    view.ClearBookmarkTree();
+    dialogs.AnswerFile(folder + "/marks.txt");
+    view.ImportBookmarkFile();
+    EXPECT_TRUE(SameList(ListOf(view), before)) << Describe(ListOf(view));
+    EXPECT_EQ(view.m_nTitleSeq, 1);
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+TEST(BookmarkTextFile, FailuresAreReportedAndLeaveFilesAsTheyWere) {
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-failures");
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+
+    view.ExportBookmarkFile();  // no bookmark: no dialog
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"empty bookmark"});
+    EXPECT_TRUE(dialogs.FileDialogs().empty());
+
+    view.InsertBookmarkToTreeCtrl(kTree);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {folder + "/missing/marks.txt", "fail to open file "},
+        {folder + "/plain.txt/marks.txt", "fail to open file "},
+    };
+    fixtures::WriteFileBytes(folder + "/plain.txt", "keep me");
+    for (const auto& c : cases) {
+        dialogs.Clear();
+        dialogs.AnswerFile(c.path);
+        view.ExportBookmarkFile();
+        EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{c.message + c.path});
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+    EXPECT_EQ(fixtures::ReadFileBytes(folder + "/plain.txt"), "keep me");
+
+    // Replacing an existing file replaces it whole; nothing else is left in the folder.
+    fixtures::WriteFileBytes(folder + "/old.txt", std::string(5000, 'z'));
+    dialogs.Clear();
+    dialogs.AnswerFile(folder + "/old.txt");
+    view.ExportBookmarkFile();
+    EXPECT_EQ(fixtures::ReadFileBytes(folder + "/old.txt"), "<body>\n2 A #1\n0 B #2\n0 C #3\n0 D #4\n</body>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+
+    // Import of a file that cannot be opened; a cancelled dialog does nothing.
+    const std::vector<BOOKMARKITEM> before = ListOf(view);
+    dialogs.Clear();
+    dialogs.AnswerFile(folder + "/absent.txt");
+    view.ImportBookmarkFile();
+    dialogs.AnswerFile(std::nullopt);
+    view.ImportBookmarkFile();
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"fail to open file " + folder + "/absent.txt"});
+    EXPECT_TRUE(SameList(ListOf(view), before));
+}

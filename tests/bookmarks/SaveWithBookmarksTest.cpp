@@ -1,0 +1,199 @@
+// "Save DjVu With Bookmark...": the copy's outline is exactly the tree's
+// bookmarks; every refusal and failure shows its message and writes nothing.
+
+#include <gtest/gtest.h>
+
+#include <DjVuDocument.h>
+
+#include <filesystem>
+#include <map>
+
+#include "bookmarks/DjvuText.h"
+#include "bookmarks/LeftView.h"
+#include "bookmarks/OutlineText.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/DjvuFixtures.h"
+#include "viewer/ViewerState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kQuestion[] = "Save as bundle djvu file ?(yes=bundle,no=indirect)";
+const std::vector<OutlineEntry> kSourceOutline = {
+    {2, "A", "#1"}, {0, "B", "#2"}, {0, "C", "#3"}, {1, "D", "#2"}, {0, "D1", "#3"}};
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        files[name] = entry.is_symlink() ? "link to " + fs::read_symlink(entry.path()).string()
+                      : entry.is_regular_file() ? fixtures::ReadFileBytes(entry.path().string())
+                                                : "folder";
+    }
+    return files;
+}
+
+std::vector<BOOKMARKITEM> ListOf(CLeftView& view) {
+    std::vector<BOOKMARKITEM> list;
+    EXPECT_EQ(view.CollectBookmarks(list), 0);
+    return list;
+}
+
+// The tree as the page view leaves it after opening the document.
+void LoadTreeFromDocument(CLeftView& view, const std::string& path) {
+    CViewerState state;
+    state.m_pDocument = DJVU::DjVuDocument::create_wait(FileUrlOfPath(path));
+    ASSERT_TRUE(state.m_pDocument && state.m_pDocument->is_init_ok());
+    state.LoadOutline();
+    view.LoadDocumentBookmarks(state.m_pDocument->get_pages_num(), state.m_bNoBookmarks, state.m_nOutlineCount,
+                               state.m_pOutline);
+    delete[] state.m_pOutline;
+    state.m_pOutline = nullptr;
+}
+
+struct SavePane {
+    SavePane() { view.OnInitialUpdate(); }
+    void Save(const std::string& source) { view.SaveDjVuWithBookmark("file://" + source); }
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+};
+
+}  // namespace
+
+TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
+    struct Source {
+        const char* name;
+        fixtures::DjvuDocSpec spec;
+    } sources[] = {
+        {"nested.djvu", {3, OutlineSexpr(kSourceOutline)}},
+        {"plain.djvu", {3, ""}},
+        {"single.djvu", {1, ""}},
+    };
+    for (const Source& source : sources) {
+        for (const bool bundled : {true, false}) {
+            SCOPED_TRACE(std::string(source.name) + (bundled ? " bundled" : " indirect"));
+            const std::string folder = fixtures::FreshTestFolder("save-copy");
+            const std::string sourcePath = folder + "/" + source.name;
+            ASSERT_TRUE(fixtures::MakeDjvuDocument(sourcePath, source.spec));
+            const std::string sourceBytes = fixtures::ReadFileBytes(sourcePath);
+            const std::string last = "#" + std::to_string(source.spec.pages);
+
+            SavePane pane;
+            std::vector<OutlineEntry> expected;
+            if (!source.spec.outline.empty()) {
+                // Loaded from the document, one bookmark deleted: each entry once, the deleted one gone.
+                LoadTreeFromDocument(pane.view, sourcePath);
+                delete pane.view.topLevelItem(0)->child(1);
+                expected = {kSourceOutline[0], kSourceOutline[1], kSourceOutline[2]};
+            } else {
+                pane.view.InsertBookmarkToTreeCtrl({{2, "Глава 1 #1"}, {1, "1.1 C# notes " + last}, {0, "deep #1"},
+                                                    {0, "End #-1"}, {0, "Renamed"}, {0, "Bare #"}, {0, "Tight#1"}});
+                expected = {{2, "Глава 1", "#1"}, {1, "1.1 C# notes", last}, {0, "deep", "#1"}, {0, "End", "#-1"},
+                            {0, "Renamed", ""},  {0, "Bare", ""},           {0, "Tight", "#1"}};
+            }
+            const std::string out = fixtures::FreshTestFolder("save-copy-out") + "/copy";  // ".djvu" is added
+            pane.dialogs.AnswerFile(out);
+            pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+            pane.Save(sourcePath);
+
+            const std::string copy = out + ".djvu";
+            ASSERT_EQ(pane.dialogs.MessageTexts(),
+                      (std::vector<std::string>{kQuestion, "Insertion of bookmark to " + copy + " completed"}));
+            EXPECT_EQ(pane.dialogs.Messages()[0].buttons, platform::MessageButtons::YesNo);
+            EXPECT_EQ(pane.dialogs.FileDialogs()[0].pattern, "*.djvu");
+            ExpectDocumentWithOutline(copy, expected, source.spec.pages);
+            EXPECT_EQ(fixtures::ReadFileBytes(sourcePath), sourceBytes);
+            // A bundle is one file and leaves no temporary file; an indirect copy has one file per page.
+            EXPECT_EQ(Snapshot(fs::path(out).parent_path().string()).size(),
+                      bundled ? 1u : 1u + source.spec.pages);
+        }
+    }
+}
+
+TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
+    const std::string folder = fixtures::FreshTestFolder("save-refusals");
+    const std::string source = folder + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, OutlineSexpr(kSourceOutline)}));
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(folder + "/single.djvu", {1, ""}));
+    fs::create_symlink("src.djvu", folder + "/link.djvu");
+    fixtures::WriteFileBytes(folder + "/garbage.djvu", "this is no DjVu document");
+    fixtures::WriteFileBytes(folder + "/plain.txt", "a file, not a folder");
+    fs::create_directories(folder + "/taken.djvu");
+    fixtures::WriteFileBytes(folder + "/taken.djvu/inside", "keep");
+
+    using platform::MessageAnswer;
+    const struct Case {
+        const char* what;
+        std::string source;
+        std::vector<BOOKMARKITEM> tree;
+        std::optional<std::string> destination;
+        MessageAnswer answer;
+        std::string message;  // the last message shown; a prefix for the library's failures
+    } cases[] = {
+        {"page too large", source, {{0, "A #1"}, {0, "Far #4"}}, folder + "/out.djvu", MessageAnswer::Yes,
+         "page number in Far #4 must be equal to or smaller than 3"},
+        {"same file via ./", source, {{0, "A #1"}}, folder + "/./src.djvu", MessageAnswer::Yes,
+         "select different DjVu file name to save as"},
+        {"same file via ..", source, {{0, "A #1"}}, folder + "/../save-refusals/src.djvu", MessageAnswer::Yes,
+         "select different DjVu file name to save as"},
+        {"same file via a link", source, {{0, "A #1"}}, folder + "/link.djvu", MessageAnswer::No,
+         "select different DjVu file name to save as"},
+        {"indirect copy would overwrite the source", folder + "/single.djvu", {{0, "A #1"}}, folder + "/index.djvu",
+         MessageAnswer::No, "the indirect document would overwrite " + folder + "/single.djvu"},
+        {"missing source", folder + "/absent.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
+         "fail to open djvu file " + folder + "/absent.djvu"},
+        {"source no DjVu", folder + "/garbage.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
+         "fail to open djvu file " + folder + "/garbage.djvu"},
+        {"missing folder, bundled", source, {{0, "A #1"}}, folder + "/none/out.djvu", MessageAnswer::Yes,
+         "fail to write file " + folder + "/none/out.djvu"},
+        {"missing folder, indirect", source, {{0, "A #1"}}, folder + "/none/out.djvu", MessageAnswer::No,
+         "fail to write file " + folder + "/none/out.djvu"},
+        {"folder is a file", source, {{0, "A #1"}}, folder + "/plain.txt/out.djvu", MessageAnswer::Yes,
+         "fail to write file " + folder + "/plain.txt/out.djvu"},
+        {"destination is a folder", source, {{0, "A #1"}}, folder + "/taken.djvu", MessageAnswer::Yes,
+         "fail to write file " + folder + "/taken.djvu"},
+        {"no bookmark", source, {}, folder + "/out.djvu", MessageAnswer::Yes, "empty bookmark"},
+        {"dialog cancelled", source, {{0, "A #1"}}, std::nullopt, MessageAnswer::Yes, ""},
+    };
+    const std::map<std::string, std::string> before = Snapshot(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl(c.tree);
+        const std::vector<OutlineEntry> treeBefore = c.tree.empty() ? std::vector<OutlineEntry>{} : EntriesOfList(ListOf(pane.view));
+        pane.dialogs.AnswerFile(c.destination);
+        pane.dialogs.AnswerMessage(c.answer);
+        pane.Save(c.source);
+
+        const std::vector<std::string> messages = pane.dialogs.MessageTexts();
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.back().substr(0, c.message.size()), c.message) << messages.back();
+            for (const std::string& text : messages) EXPECT_EQ(text.find("completed"), std::string::npos);
+        }
+        EXPECT_EQ(Snapshot(folder), before);
+        if (!c.tree.empty()) {
+            EXPECT_EQ(EntriesOfList(ListOf(pane.view)), treeBefore);
+        }
+    }
+}
+
+TEST(SaveWithBookmarks, MoreBookmarksThanAnOutlineHoldsAreRefused) {
+    const std::string folder = fixtures::FreshTestFolder("save-too-many");
+    const std::string source = folder + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {2, ""}));
+    const std::map<std::string, std::string> before = Snapshot(folder);
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl(std::vector<BOOKMARKITEM>(65536, BOOKMARKITEM{0, "Same #1"}));
+    pane.dialogs.AnswerFile(folder + "/out.djvu");
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+    pane.Save(source);
+    ASSERT_EQ(pane.dialogs.MessageTexts().size(), 1u);
+    EXPECT_NE(pane.dialogs.MessageTexts()[0].find("65535"), std::string::npos);
+    EXPECT_TRUE(pane.dialogs.FileDialogs().empty());
+    EXPECT_EQ(Snapshot(folder), before);
+}
