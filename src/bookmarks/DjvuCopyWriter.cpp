@@ -71,6 +71,14 @@ std::vector<std::string> FilesOfIndirectCopy(DJVU::DjVuDocEditor& editor, const 
     return files;
 }
 
+bool IndexNameIsAComponentName(DJVU::DjVuDocEditor& editor, const std::string& destination) {
+    const std::vector<std::string> files = FilesOfIndirectCopy(editor, destination);
+    const std::filesystem::path index = std::filesystem::path(files.front()).lexically_normal();
+    for (size_t i = 1; i < files.size(); ++i)
+        if (std::filesystem::path(files[i]).lexically_normal() == index) return true;
+    return false;
+}
+
 std::string WriteBundledCopy(DJVU::DjVuDocEditor& editor, const std::string& destination) {
     const QFileInfo target(ToQt(destination));
     QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");

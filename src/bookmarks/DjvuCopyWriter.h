@@ -17,6 +17,10 @@ std::vector<std::string> FilesOfSourceDocument(DJVU::DjVuDocEditor& editor, cons
 // file per component in the same folder.
 std::vector<std::string> FilesOfIndirectCopy(DJVU::DjVuDocEditor& editor, const std::string& destination);
 
+// True when the index of an indirect save at `destination` would have the
+// name of one of its own component files, which would then be lost.
+bool IndexNameIsAComponentName(DJVU::DjVuDocEditor& editor, const std::string& destination);
+
 // Each gives the empty text on success, otherwise the text to show. The
 // bundle goes to a temporary file beside the destination that replaces it
 // only once complete, so a failure leaves no partial file and an existing

@@ -111,6 +111,10 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
 
     const bool bundled = platform::ShowMessage("Save as bundle djvu file ?(yes=bundle,no=indirect)", kAppTitle,
                                                platform::MessageButtons::YesNo, this) == platform::MessageAnswer::Yes;
+    if (!bundled && IndexNameIsAComponentName(*editor, destination)) {
+        ShowBookmarkMessage("select different DjVu file name to save as");
+        return;
+    }
     if (!bundled && AnyIsSameFile(FilesOfIndirectCopy(*editor, destination), sourceFiles, clash)) {
         ShowBookmarkMessage(FormatText("the indirect document would overwrite %s: select different folder to save as",
                                        clash.c_str()));

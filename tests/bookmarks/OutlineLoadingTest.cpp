@@ -21,10 +21,7 @@ namespace {
 // The page view's document state with a document opened into it.
 struct LoadedState {
     explicit LoadedState(const std::string& path) { Open(path); }
-    ~LoadedState() {
-        delete[] state.m_pOutline;
-        state.m_pOutline = nullptr;
-    }
+    ~LoadedState() { state.Clear(); }
     void Open(const std::string& path) {
         state.m_pDocument = DJVU::DjVuDocument::create_wait(FileUrlOfPath(path));
         ASSERT_TRUE(state.m_pDocument && state.m_pDocument->is_init_ok()) << path;

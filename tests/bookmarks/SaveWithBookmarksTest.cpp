@@ -49,8 +49,7 @@ void LoadTreeFromDocument(CLeftView& view, const std::string& path) {
     state.LoadOutline();
     view.LoadDocumentBookmarks(state.m_pDocument->get_pages_num(), state.m_bNoBookmarks, state.m_nOutlineCount,
                                state.m_pOutline);
-    delete[] state.m_pOutline;
-    state.m_pOutline = nullptr;
+    state.Clear();
 }
 
 struct SavePane {
@@ -121,6 +120,7 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
     fixtures::WriteFileBytes(folder + "/garbage.djvu", "this is no DjVu document");
     fixtures::WriteFileBytes(folder + "/plain.txt", "a file, not a folder");
     fs::create_directories(folder + "/taken.djvu");
+    fs::create_directories(folder + "/sub");
     fixtures::WriteFileBytes(folder + "/taken.djvu/inside", "keep");
 
     using platform::MessageAnswer;
@@ -142,6 +142,8 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
          "select different DjVu file name to save as"},
         {"indirect copy would overwrite the source", folder + "/single.djvu", {{0, "A #1"}}, folder + "/index.djvu",
          MessageAnswer::No, "the indirect document would overwrite " + folder + "/single.djvu"},
+        {"indirect index named like its own page", folder + "/single.djvu", {{0, "A #1"}},
+         folder + "/sub/single.djvu", MessageAnswer::No, "select different DjVu file name to save as"},
         {"missing source", folder + "/absent.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
          "fail to open djvu file " + folder + "/absent.djvu"},
         {"source no DjVu", folder + "/garbage.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
