@@ -136,7 +136,7 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
          "page number in Far #4 must be equal to or smaller than 3"},
         {"same file via ./", source, {{0, "A #1"}}, folder + "/./src.djvu", MessageAnswer::Yes,
          "select different DjVu file name to save as"},
-        {"same file via ..", source, {{0, "A #1"}}, folder + "/../save-refusals/src.djvu", MessageAnswer::Yes,
+        {"same file via ..", source, {{0, "A #1"}}, folder + "/../" + std::filesystem::path(folder).filename().string() + "/src.djvu", MessageAnswer::Yes,
          "select different DjVu file name to save as"},
         {"same file via a link", source, {{0, "A #1"}}, folder + "/link.djvu", MessageAnswer::No,
          "select different DjVu file name to save as"},

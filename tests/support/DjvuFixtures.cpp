@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -62,7 +64,8 @@ bool Succeeded(const std::string& program, const ToolResult& result) {
 std::string FreshTestFolder(const std::string& name) {
     const char* root = std::getenv("QF_TEST_TMP");
     const std::filesystem::path folder =
-        std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) / name;
+        std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) /
+        (name + "." + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -7,7 +7,8 @@
 
 namespace fixtures {
 
-// A fresh, empty folder <QF_TEST_TMP>/<name>.
+// A fresh, empty folder <QF_TEST_TMP>/<name>.<process id>: test processes
+// that ctest runs side by side never share one.
 std::string FreshTestFolder(const std::string& name);
 
 // A real document shipped with the library's package (QF_SAMPLE_DOC_DIR).
