@@ -5,24 +5,90 @@
 
 #include <QMainWindow>
 
+#include <map>
+
 class CLeftView;
 class CLumenpaneCtrlView;
 class CFlipToolBar;
+class CQuillfernDoc;
+class QAction;
 class QComboBox;
+class QLabel;
 class QSplitter;
 class QStatusBar;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    static constexpr int kTreePaneWidth = 205;
+
+    explicit CMainFrame(CQuillfernDoc* document = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    // Window creation: the client area first, then the menus, the toolbar and
+    // the status bar. 0, or -1 when the frame cannot be made.
+    int OnCreate();
+    bool OnCreateClient();
+    void CreateToolBars();
 
     CLumenpaneCtrlView* GetPageView() const;
     CLeftView* GetLeftView() const;
+    CQuillfernDoc* GetDocument() const { return m_pDocument; }
+
+    // Every command: offered to the page view first, then to the frame's,
+    // the panes' and the application's handlers. False when nothing took it.
+    bool OnCommand(int id, int notification = 0);
+    // The menu and toolbar action of a command, or null.
+    QAction* CommandAction(int id) const;
+
+    // The pane that F6 and Shift+F6 switch from: the one that had the focus last.
+    QWidget* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(QWidget* pane);
+
+    // The message pane: the prompt being shown, else the idle text.
+    QString StatusMessage() const;
+
+    // Handlers of the program's commands.
+    void OnFileOpenDjVu();
+    void OnClearAllBookmark();
+    void OnImportBookmark();
+    void OnExportBookmark();
+    void OnSaveDjVuWithBookmark();
+    void OnViewZoomIn();
+    void OnViewFitPage();
+    void OnViewZoomOut();
+    void OnViewFirstPage();
+    void OnViewPrevPage();
+    void OnViewNextPage();
+    void OnViewLastPage();
+    void OnViewShiftRight();
+    void OnViewShiftLeft();
+    void OnHelpQuickHelp();
+    void OnTurnStyleButton();
+    // Handlers the framework supplies.
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    void OnNextPane();
+    void OnPrevPane();
 
     QSplitter* m_wndSplitter = nullptr;
     CFlipToolBar* m_wndToolBar = nullptr;
     QComboBox* m_wndPageCombo = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
+
+private:
+    using Handler = void (CMainFrame::*)();
+    static const std::map<int, Handler>& HandlerTable();
+
+    void BuildMenus();
+    void BuildAccelerators();
+    bool CreateStatusBar();
+    QAction* MakeCommandAction(int id);
+    void UpdateTitle();
+    void ActivateOtherPane();
+
+    CQuillfernDoc* m_pDocument;
+    QWidget* m_pActiveView = nullptr;
+    QLabel* m_pIdleLabel = nullptr;
+    std::map<int, QAction*> m_actions;
 };

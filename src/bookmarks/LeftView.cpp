@@ -20,6 +20,7 @@ int CLeftView::OnCreate() {
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_imageList = {QWidget::style()->standardIcon(QStyle::SP_DirIcon)};
+    InstallLabelEditing();
     return 0;
 }
 

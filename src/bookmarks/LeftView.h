@@ -3,8 +3,11 @@
 // their labels "<title> #<page>", and the export, import and save of them.
 
 #include <QIcon>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,34 @@ public:
     std::vector<std::string> m_strRootNames{std::string()};
     int m_nTitleSeq = 0;
 
+    // The context menu and its commands, label editing, and the selection
+    // that leads the page view.
+    void OnRButtonDown(const QPoint& point);
+    void OnCaptureChanged();
+    void ShowContextMenu(int x, int y);
+    void OnContextCommand(int id);
+    void OnBookmarkAppend();
+    void OnBookmarkDelete();
+    void OnBookmarkRename();
+    // True when the item refuses editing (the root).
+    bool OnBeginLabelEdit(QTreeWidgetItem* item);
+    void OnEndLabelEdit(QTreeWidgetItem* item, const QString& editText);
+    void OnSelChanged(QTreeWidgetItem* item);
+    // Runs the work and then gives the tree back its items as they were.
+    void KeepBookmarksDuring(const std::function<void()>& work);
+
+    int m_bRButtonPending = 0;
+    QPoint m_ptRButton;
+    // The item of the last context menu; invalid once that item is gone.
+    QPersistentModelIndex m_hContextItem;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
+    void InstallLabelEditing();
     int OnCreate();
     template <typename Record, typename LabelOf>
     void RebuildTree(int count, const Record* records, LabelOf labelOf);

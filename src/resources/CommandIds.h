@@ -1,5 +1,6 @@
 #pragma once
-// Command and control identifiers of the menus, the toolbar and the panes.
+// Command and control identifiers of the menus, the toolbar and the panes,
+// and the numbers of the program's other resources.
 
 enum CommandId {
     ID_FILE_NEW = 57600,
@@ -10,6 +11,9 @@ enum CommandId {
     ID_PREV_PANE = 57681,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+    ID_BOOKMARK_APPEND = 32771,
+    ID_BOOKMARK_DELETE = 32772,
+    ID_BOOKMARK_RENAME = 32773,
     ID_FILE_EXPORT_BOOKMARK = 32776,
     ID_FILE_IMPORT_BOOKMARK = 32777,
     ID_FILE_SAVE_WITH_BOOKMARKS = 32778,
@@ -32,7 +36,30 @@ enum CommandId {
     ID_TURN_ROLLING = 6001,
     ID_TURN_NATURAL = 6002,
     ID_TURN_FAST = 6003,
+    ID_TURN_LAST = 6010,  // the end of the range the style handler takes
 };
 
 // Notification of a selection change in a combo box, as routed to the view.
 constexpr int kComboSelectionChanged = 1;
+
+enum ResourceId {
+    IDR_MAINFRAME = 128,          // main menu, accelerators, toolbar, window icon
+    IDR_QUILFETYPE = 129,         // document icon
+    IDB_BOOKMARK_TREE = 130,      // the tree's item pictures
+    IDR_BOOKMARK_CONTEXT = 131,   // the tree's context menu
+    IDC_CURSOR_ZOOM_IN = 133,
+    IDC_CURSOR_SELECT = 134,
+    IDC_CURSOR_GRAB = 135,
+    IDC_CURSOR_ZOOM_OUT = 136,
+    IDC_CURSOR_HAND = 138,
+    IDB_TOOLBAR_NORMAL = 140,
+    IDB_TOOLBAR_HOT = 141,
+    IDB_TOOLBAR_DISABLED = 142,
+};
+
+// Status-bar panes after the message pane.
+enum IndicatorId {
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
+};

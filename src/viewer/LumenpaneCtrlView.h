@@ -86,7 +86,16 @@ public:
     void OnLastPage();
     void OnShiftLeft();
     void OnShiftRight();
-    void GoToPageFromTree(int page);
+    int GoToPageFromTree(int page);
+    int AlignPageToSpread(int page);
+
+    // Workers and layout.
+    int IsPagePending(int page);
+    static unsigned DecodePagesThread(void* view);
+    static unsigned DisplayThread(void* view);
+    static unsigned PanThread(void* view);
+    void ComputeSpreadLayout();
+    void UpdateScrollLimits();
 
     // Painting.
     void OnDraw(QPainter& painter);

@@ -1,0 +1,15 @@
+#pragma once
+// The widgets' texts and the program's texts in the user-interface code page.
+
+#include <QString>
+
+#include <string>
+
+inline QString FromUi(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToUi(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}

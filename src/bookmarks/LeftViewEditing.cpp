@@ -1,0 +1,62 @@
+// Editing labels in place, and the tree's pictures.
+
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include "bookmarks/LeftView.h"
+#include "resources/Artwork.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+constexpr int kTreeImageSize = 16;
+const QRgb kTreeImageKey = qRgb(255, 0, 255);
+
+// Applies an edited label when the edit is accepted (Enter, or the editor
+// losing the focus); Esc closes the editor without calling it.
+class LabelDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_tree->OnEndLabelEdit(m_tree->itemFromIndex(index), line->text());
+    }
+
+private:
+    CLeftView* m_tree;
+};
+
+}  // namespace
+
+// Called while the pane is created, before any item is inserted.
+void CLeftView::InstallLabelEditing() {
+    setItemDelegate(new LabelDelegate(this));
+    // The context menu opens from the right press and release, over an item only.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    const QImage strip = LoadBitmapResource(IDB_BOOKMARK_TREE);
+    if (!strip.isNull()) {
+        const QPixmap masked = MaskedPixmap(strip, kTreeImageKey);
+        m_imageList.clear();
+        for (int x = 0; x + kTreeImageSize <= strip.width(); x += kTreeImageSize)
+            m_imageList.emplace_back(masked.copy(x, 0, kTreeImageSize, kTreeImageSize));
+        setIconSize(QSize(kTreeImageSize, kTreeImageSize));
+    }
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { OnSelChanged(current); });
+}
+
+bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (!item || OnBeginLabelEdit(item)) return false;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+// The root is not a bookmark and keeps its label.
+bool CLeftView::OnBeginLabelEdit(QTreeWidgetItem* item) { return item->parent() == nullptr; }
+
+// Any non-empty text is taken as it is, with or without a page; an empty one keeps the old label.
+void CLeftView::OnEndLabelEdit(QTreeWidgetItem* item, const QString& editText) {
+    if (!item || editText.isEmpty()) return;
+    item->setText(0, editText);
+}

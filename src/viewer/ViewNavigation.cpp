@@ -1,0 +1,305 @@
+// Page navigation: next, previous, first and last spread, the one-page
+// shifts, the page-number box and the jump to a bookmark's page.
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QSignalBlocker>
+
+#include "app/FlipToolBar.h"
+#include "app/MainFrame.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "resources/Captions.h"
+#include "resources/CommandIds.h"
+#include "viewer/LumenpaneCtrlView.h"
+
+namespace {
+
+constexpr char kNoDocumentMessage[] = "Please Open Djvu file";
+constexpr uint32_t kPagePollMs = 10;
+
+using View = CLumenpaneCtrlView;
+
+bool RefuseWithoutDocument(View& view) {
+    if (view.m_state.m_bDocOpen) return false;
+    platform::ShowMessage(kNoDocumentMessage, kViewerCaption, platform::MessageButtons::Ok, &view);
+    return true;
+}
+
+// The wait cursor while a move waits; the cursor comes back however the move ends.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool DecoderRunning(View& view) { return view.m_threads.IsRunning(&View::DecodePagesThread); }
+
+bool StartDecoder(View& view, int kind) { return view.m_threads.StartThread(&View::DecodePagesThread, &view, kind); }
+
+// Waits until pages a and b are decoded; false when the view is closing.
+// A page that no decoder can still produce must not hold the user-interface
+// thread: when none runs, one is started for the spreads around L, and once
+// that has ended too the wait gives up and the page is shown blank.
+bool WaitForPages(View& view, int a, int b) {
+    bool decoderStarted = false;
+    while (view.IsPagePending(a) || view.IsPagePending(b)) {
+        if (view.m_bClosing) return false;
+        if (!DecoderRunning(view)) {
+            if (decoderStarted || !StartDecoder(view, 0)) return true;
+            decoderStarted = true;
+            continue;
+        }
+        platform::SleepMs(kPagePollMs);
+    }
+    return true;
+}
+
+// Zoom back to fit: the whole spread inside the page area.
+void FitReset(View& view) {
+    CViewerState& s = view.m_state;
+    s.m_nZoom = 0;
+    view.ComputeSpreadLayout();
+    const double areaWidth = s.m_rcPageArea.Width();
+    const double areaHeight = s.m_rcPageArea.Height();
+    const int w = s.m_nPageWidth100;
+    const int h = s.m_nPageHeight100;
+    if (w > 0 && h > 0) {
+        if ((areaWidth * 0.5) / w - areaHeight / h >= 0) {
+            s.m_nDisplayHeight = static_cast<int>(areaHeight);
+            s.m_nDisplayWidth = static_cast<int>(areaHeight * w / h);
+        } else {
+            s.m_nDisplayWidth = static_cast<int>(areaWidth) / 2;
+            s.m_nDisplayHeight = static_cast<int>(areaWidth * 0.5 * h / w);
+        }
+    }
+    view.UpdateScrollLimits();
+    view.setFocus(Qt::OtherFocusReason);
+}
+
+// Asks a running pan and display worker to stop; does not wait for them.
+void StopWorkers(View& view) {
+    if (view.m_threads.IsRunning(&View::PanThread)) view.m_threads.RequestStop(&View::PanThread);
+    if (view.m_threads.IsRunning(&View::DisplayThread)) view.m_threads.RequestStop(&View::DisplayThread);
+}
+
+bool StartDisplay(View& view, int kind) { return view.m_threads.StartThread(&View::DisplayThread, &view, kind); }
+
+void RecordTurn(View& view, int kind, int forward) {
+    view.m_turn.m_nTurnKind = kind;
+    view.m_turn.m_bForward = forward;
+    if (view.m_turn.m_bAnimate == 1) view.m_turn.m_bTurning = 1;
+}
+
+// Selects an entry of the page-number box; a selection made here sends no selection change.
+void SelectPageEntry(View& view, int entry) {
+    QComboBox* box = view.m_pFrame ? view.m_pFrame->m_wndPageCombo : nullptr;
+    if (!box) return;
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(entry >= 0 && entry < box->count() ? entry : -1);
+}
+
+int SelectedPageEntry(View& view) {
+    QComboBox* box = view.m_pFrame ? view.m_pFrame->m_wndPageCombo : nullptr;
+    return box ? box->currentIndex() : -1;
+}
+
+void DisableButton(View& view, int id) {
+    if (view.m_pFrame && view.m_pFrame->m_wndToolBar) view.m_pFrame->m_wndToolBar->EnableButton(id, false);
+}
+
+void EnableButton(View& view, int id) {
+    if (view.m_pFrame && view.m_pFrame->m_wndToolBar) view.m_pFrame->m_wndToolBar->EnableButton(id, true);
+}
+
+// Runs a first- or last-spread command without a page turn.
+void WithoutAnimation(View& view, void (View::*command)()) {
+    const int animate = view.m_turn.m_bAnimate;
+    view.m_turn.m_bAnimate = 0;
+    (view.*command)();
+    view.m_turn.m_bAnimate = animate;
+}
+
+}  // namespace
+
+void CLumenpaneCtrlView::OnNextPage() {
+    if (RefuseWithoutDocument(*this)) return;
+    if (m_threads.IsRunning(&DisplayThread)) return;
+    const int n = m_state.m_nPageCount;
+    const int left = m_state.m_nLeftPage;
+    if (left >= n) return;
+    const bool lastOnRight = left + 1 == n;
+    WaitCursor waitCursor;
+    const bool waited = lastOnRight ? WaitForPages(*this, left + 1, left + 1) : WaitForPages(*this, left + 2, left + 3);
+    if (!waited) return;
+
+    m_turn.m_nFrame = -1;
+    m_turn.m_nPrevLeftPage = left;
+    m_turn.m_nTurnKind = TURN_KIND_NEXT;
+    m_turn.m_bForward = 1;
+    DisableButton(*this, ID_VIEW_NEXT_PAGE);
+    FitReset(*this);
+    // The last page moves from the right to the left, beside the blank page.
+    m_state.m_nLeftPage = lastOnRight ? left + 1 : left + 2;
+    StopWorkers(*this);
+    RecordTurn(*this, TURN_KIND_NEXT, 1);
+    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    UpdateScrollLimits();
+    if (m_state.m_nLeftPage <= n) SelectPageEntry(*this, m_state.m_nLeftPage - 1);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CLumenpaneCtrlView::OnPrevPage() {
+    if (RefuseWithoutDocument(*this)) return;
+    const int left = m_state.m_nLeftPage;
+    if (left <= 1) return;
+    if (m_threads.IsRunning(&DisplayThread)) return;
+    WaitCursor waitCursor;
+    if (!WaitForPages(*this, left - 2, left - 1)) return;
+
+    m_turn.m_nFrame = -1;
+    DisableButton(*this, ID_VIEW_PREV_PAGE);
+    FitReset(*this);
+    m_turn.m_nPrevLeftPage = left;
+    m_state.m_nLeftPage = left - 2;
+    RecordTurn(*this, TURN_KIND_PREV, 0);
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    SelectPageEntry(*this, m_state.m_nLeftPage > 0 ? m_state.m_nLeftPage - 1 : 0);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CLumenpaneCtrlView::OnFirstPage() {
+    if (RefuseWithoutDocument(*this)) return;
+    const int left = m_state.m_nLeftPage;
+    if (left < 2) return;
+    m_turn.m_nFrame = -1;
+    DisableButton(*this, ID_VIEW_PREV_PAGE);
+    FitReset(*this);
+    m_turn.m_nPrevLeftPage = left;
+    m_state.m_nLeftPage = left % 2 ? 1 : 0;
+    if (!StartDecoder(*this, 0)) return;
+    if (!WaitForPages(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
+
+    RecordTurn(*this, TURN_KIND_FIRST, 0);
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    SelectPageEntry(*this, 0);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CLumenpaneCtrlView::OnLastPage() {
+    if (RefuseWithoutDocument(*this)) return;
+    const int n = m_state.m_nPageCount;
+    const int left = m_state.m_nLeftPage;
+    m_turn.m_nFrame = -1;
+    if (left == n - 1 || left == n) {
+        EnableButton(*this, ID_VIEW_NEXT_PAGE);
+        return;
+    }
+    m_turn.m_nPrevLeftPage = left;
+    DisableButton(*this, ID_VIEW_NEXT_PAGE);
+    FitReset(*this);
+    m_state.m_nLeftPage = AlignPageToSpread(n);
+    if (!StartDecoder(*this, 0)) return;
+    if (!WaitForPages(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
+
+    RecordTurn(*this, TURN_KIND_LAST, 1);
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    UpdateScrollLimits();
+    SelectPageEntry(*this, n - 1);
+    setFocus(Qt::OtherFocusReason);
+}
+
+// The spread moves one page forward; no turn, the zoom stays.
+void CLumenpaneCtrlView::OnShiftLeft() {
+    if (RefuseWithoutDocument(*this)) return;
+    const int n = m_state.m_nPageCount;
+    if (m_state.m_nLeftPage >= n) return;
+    const int left = ++m_state.m_nLeftPage;
+    if (!StartDecoder(*this, 0)) return;
+    if (!WaitForPages(*this, left, left + 1)) return;
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 2)) return;
+    UpdateScrollLimits();
+    if (left <= n) SelectPageEntry(*this, left - 1);
+    setFocus(Qt::OtherFocusReason);
+}
+
+// The spread moves one page back; no turn, the zoom stays.
+void CLumenpaneCtrlView::OnShiftRight() {
+    if (RefuseWithoutDocument(*this)) return;
+    if (m_state.m_nLeftPage <= 0) return;
+    const int left = --m_state.m_nLeftPage;
+    if (!StartDecoder(*this, 0)) return;
+    if (!WaitForPages(*this, left, left + 1)) return;
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 2)) return;
+    UpdateScrollLimits();
+    SelectPageEntry(*this, left > 0 ? left - 1 : 0);
+    setFocus(Qt::OtherFocusReason);
+}
+
+// The page, clamped to 0 .. n, with the parity of L; -1 for page 0 while L is odd.
+int CLumenpaneCtrlView::AlignPageToSpread(int page) {
+    const int n = m_state.m_nPageCount;
+    page = page < 0 ? 0 : page > n ? n : page;
+    return (page % 2) != (m_state.m_nLeftPage % 2) ? page - 1 : page;
+}
+
+// Only the page-number box's selection change is taken here; every other
+// command goes on to the frame's routing.
+bool CLumenpaneCtrlView::OnCommand(int id, int notification) {
+    if (id != IDC_PAGE_COMBO || notification != kComboSelectionChanged) return true;
+    if (!m_state.m_bDocOpen) return true;
+
+    if (DecoderRunning(*this)) {
+        WaitCursor waitCursor;
+        m_state.m_nSavedCursorState = m_state.m_nCursorState;
+        m_state.m_nCursorState = 0;
+        bool closing = false;
+        while (DecoderRunning(*this) && !(closing = m_bClosing != 0)) platform::SleepMs(kPagePollMs);
+        m_state.m_nCursorState = m_state.m_nSavedCursorState;
+        if (closing) return false;
+    }
+
+    const int n = m_state.m_nPageCount;
+    const int page = AlignPageToSpread(SelectedPageEntry(*this) + 1);
+    if (page <= 1) {
+        WithoutAnimation(*this, &CLumenpaneCtrlView::OnFirstPage);
+        return true;
+    }
+    if (page + 1 >= n) {
+        WithoutAnimation(*this, &CLumenpaneCtrlView::OnLastPage);
+        return true;
+    }
+    SelectPageEntry(*this, page - 1);
+    m_state.m_nLeftPage = page;
+    if (!StartDecoder(*this, 2)) return false;
+    if (!WaitForPages(*this, page, page + 1)) return false;
+    StopWorkers(*this);
+    if (!StartDisplay(*this, 2)) return false;
+    UpdateScrollLimits();
+    return true;
+}
+
+// Selects the page in the page-number box and posts the box's selection
+// change, which comes back through the frame's routing from the message loop.
+int CLumenpaneCtrlView::GoToPageFromTree(int page) {
+    static bool inProgress = false;
+    if (RefuseWithoutDocument(*this)) return 0;
+    if (inProgress || m_threads.IsRunning(&DisplayThread)) return 0;
+    if (!m_pFrame || !m_pFrame->m_wndToolBar) return 0;
+    inProgress = true;
+    SelectPageEntry(*this, page - 1);
+    CMainFrame* frame = m_pFrame;
+    QMetaObject::invokeMethod(
+        frame->m_wndToolBar, [frame] { frame->OnCommand(IDC_PAGE_COMBO, kComboSelectionChanged); },
+        Qt::QueuedConnection);
+    inProgress = false;
+    return 1;
+}
