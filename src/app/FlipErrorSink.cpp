@@ -1,9 +1,7 @@
 #include "app/FlipErrorSink.h"
 
-#include "platform/Dialogs.h"
-
-#if __has_include("pageturn/FlipMessages.h")
 #include "pageturn/FlipMessages.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -15,6 +13,3 @@ void ShowFlipBox(const char* text, const char* caption) {
 }  // namespace
 
 void InstallFlipErrorSink() { SetFlipMessageSink(&ShowFlipBox); }
-#else
-void InstallFlipErrorSink() {}
-#endif

@@ -1,0 +1,225 @@
+// The tree pane: the context menu, appending, deleting and renaming
+// bookmarks, editing labels, and the selection that leads to a page.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "AppFixture.h"
+#include "app/MainFrame.h"
+#include "bookmarks/LeftView.h"
+#include "resources/CommandIds.h"
+#include "viewer/LumenpaneCtrlView.h"
+
+namespace {
+
+class BookmarkTree : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Frame()->show();
+        QApplication::setActiveWindow(Frame());
+        QApplication::processEvents();
+    }
+
+    QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }
+
+    QTreeWidgetItem* Append(QTreeWidgetItem* under) {
+        Tree()->m_hContextItem = Tree()->indexFromItem(under);
+        Tree()->OnBookmarkAppend();
+        return under->child(under->childCount() - 1);
+    }
+
+    QTreeWidgetItem* AddBookmark(QTreeWidgetItem* under, const char* label) {
+        return Tree()->InsertChildItem(label, under);
+    }
+
+    QLineEdit* Editor(QTreeWidgetItem* item) const {
+        return qobject_cast<QLineEdit*>(Tree()->indexWidget(Tree()->indexFromItem(item)));
+    }
+
+    // Right press and release at the item's row; the menu that opens is
+    // answered by choosing the item with that text (empty: closed unchosen).
+    QStringList RightClick(const QPoint& at, const QString& choice) {
+        QStringList shown;
+        QTimer::singleShot(50, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QAction* chosen = nullptr;
+                for (QAction* action : menu->actions()) {
+                    shown << action->text();
+                    if (action->text() == choice) chosen = action;
+                }
+                if (chosen) menu->setActiveAction(chosen), QTest::keyClick(menu, Qt::Key_Return);
+                else menu->close();
+            }
+        });
+        QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(Tree()->viewport(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        return shown;
+    }
+
+    QPoint RowOf(QTreeWidgetItem* item) const { return Tree()->visualItemRect(item).center(); }
+};
+
+std::vector<std::string> ChildLabels(QTreeWidgetItem* item) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < item->childCount(); ++i) labels.push_back(item->child(i)->text(0).toStdString());
+    return labels;
+}
+
+}  // namespace
+
+TEST_F(BookmarkTree, AppendingWithoutADocumentNumbersTheTitlesFromZeroAtPageOne) {
+    QTreeWidgetItem* first = Append(Root());
+    EXPECT_TRUE(Root()->isExpanded());
+    EXPECT_NE(Editor(first), nullptr) << "a new label is open for editing at once";
+    Append(Root());
+    EXPECT_EQ(ChildLabels(Root()), (std::vector<std::string>{"title-000 #1", "title-001 #1"}));
+}
+
+TEST_F(BookmarkTree, AppendTakesTheLeftPageOfTheSpreadAndGoesUnderTheContextItem) {
+    QTreeWidgetItem* chapter = AddBookmark(Root(), "Chapter #2");
+    View()->m_state.m_nLeftPage = 6;
+    Append(chapter);
+    EXPECT_TRUE(chapter->isExpanded());
+    EXPECT_EQ(ChildLabels(chapter), std::vector<std::string>{"title-000 #6"});
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"Chapter #2"});
+}
+
+TEST_F(BookmarkTree, AfterAClearTheTitlesStartAtOne) {
+    Append(Root());
+    m_dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+    Frame()->CommandAction(ID_FILE_CLEAR_BOOKMARK)->trigger();
+    ASSERT_EQ(Root()->childCount(), 0);
+    Append(Root());
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"title-001 #1"});
+}
+
+TEST_F(BookmarkTree, TheContextMenuOpensOnItemsOnlyAndItsChoiceActsOnThatItem) {
+    QTreeWidgetItem* chapter = AddBookmark(Root(), "Chapter #2");
+    Root()->setExpanded(true);
+    QApplication::processEvents();
+
+    const QStringList items = RightClick(RowOf(chapter), "append");
+    EXPECT_EQ(items, (QStringList{"append", "delete", "rename"}));
+    EXPECT_EQ(ChildLabels(chapter), std::vector<std::string>{"title-000 #1"});
+
+    const QPoint belowTheItems(20, Tree()->viewport()->height() - 5);
+    EXPECT_TRUE(RightClick(belowTheItems, "append").isEmpty());
+
+    RightClick(RowOf(chapter), "delete");
+    EXPECT_EQ(Root()->childCount(), 0);
+}
+
+TEST_F(BookmarkTree, TheRightPressDoesNotMoveThePageView) {
+    AddBookmark(Root(), "Intro #12");
+    Root()->setExpanded(true);
+    QApplication::processEvents();
+    RightClick(RowOf(Root()->child(0)), "");
+    EXPECT_EQ(Tree()->m_nSelectedPage, -1);
+    EXPECT_TRUE(m_dialogs.Messages().empty());
+}
+
+TEST_F(BookmarkTree, DeleteRemovesTheWholeSubtreeButNeverTheRoot) {
+    QTreeWidgetItem* chapter = AddBookmark(Root(), "Chapter #2");
+    AddBookmark(chapter, "Section #3");
+    AddBookmark(Root(), "Appendix #9");
+
+    Tree()->m_hContextItem = Tree()->indexFromItem(Root());
+    Tree()->OnBookmarkDelete();
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->childCount(), 2);
+
+    Tree()->m_hContextItem = Tree()->indexFromItem(chapter);
+    Tree()->OnBookmarkDelete();
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"Appendix #9"});
+    EXPECT_TRUE(m_dialogs.All().empty()) << "no question is asked";
+    // The deleted context item is gone for good: a second command finds nothing.
+    Tree()->OnBookmarkAppend();
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"Appendix #9"});
+}
+
+TEST_F(BookmarkTree, TheRootRefusesEditing) {
+    Tree()->m_hContextItem = Tree()->indexFromItem(Root());
+    Tree()->OnBookmarkRename();
+    EXPECT_EQ(Editor(Root()), nullptr);
+    EXPECT_EQ(Root()->text(0).toStdString(), "My Bookmark");
+}
+
+TEST_F(BookmarkTree, EnterAndLeavingApplyTheEditEscCancelsItAndAnEmptyTextKeepsTheLabel) {
+    struct Case {
+        const char* typed;
+        Qt::Key ending;  // Key_unknown: the focus moves to the page view
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Chapter 2", Qt::Key_Return, "Chapter 2"},
+        {"Chapter 2", Qt::Key_Escape, "old #4"},
+        {"", Qt::Key_Return, "old #4"},
+        {"A #3 #15", Qt::Key_unknown, "A #3 #15"},
+        {"no page at all", Qt::Key_Enter, "no page at all"},
+    };
+    for (const Case& c : cases) {
+        QTreeWidgetItem* item = AddBookmark(Root(), "old #4");
+        Tree()->m_hContextItem = Tree()->indexFromItem(item);
+        Tree()->OnBookmarkRename();
+        QLineEdit* editor = Editor(item);
+        ASSERT_NE(editor, nullptr) << c.typed;
+        editor->setText(QString::fromUtf8(c.typed));
+        if (c.ending == Qt::Key_unknown) View()->setFocus();
+        else QTest::keyClick(editor, c.ending);
+        QApplication::processEvents();
+        EXPECT_EQ(Editor(item), nullptr) << c.typed;
+        EXPECT_EQ(item->text(0).toStdString(), c.label) << c.typed;
+        delete item;
+    }
+}
+
+TEST_F(BookmarkTree, SelectingABookmarkAsksForThePageAfterItsLastHash) {
+    struct Case {
+        const char* label;
+        int page;  // -1: no page, nothing happens
+    };
+    const Case cases[] = {
+        {"Intro #12", 12}, {"A #3 #15", 15}, {"Chapter 2", -1}, {"Ends in #", 0}, {"Minus #-1", -1}, {"#  7x", 7},
+    };
+    for (const Case& c : cases) {
+        QTreeWidgetItem* item = AddBookmark(Root(), c.label);
+        Tree()->m_nSelectedPage = -1;
+        m_dialogs.Clear();
+        Tree()->setCurrentItem(item);
+        EXPECT_EQ(Tree()->m_nSelectedPage, c.page) << c.label;
+        // Without a document the page view says so; a label without '#' does not reach it.
+        const bool reached = std::string(c.label).find('#') != std::string::npos;
+        EXPECT_EQ(m_dialogs.MessageTexts(), reached ? std::vector<std::string>{"Please Open Djvu file"}
+                                                    : std::vector<std::string>{})
+            << c.label;
+        Tree()->setCurrentItem(Root());
+    }
+    m_dialogs.Clear();
+    Tree()->setCurrentItem(Root());
+    EXPECT_TRUE(m_dialogs.All().empty()) << "the root leads nowhere";
+}
+
+TEST_F(BookmarkTree, FileNewAndFileOpenKeepTheTreeAndItsBookmarks) {
+    AddBookmark(Root(), "kept #3");
+    QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"kept #3"});
+
+    const std::string file = TestTmpDir("docs") + "/plain.txt";
+    FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs("text", out);
+    std::fclose(out);
+    m_dialogs.AnswerFile(file);
+    QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "plain.txt - Quillfern");
+    EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"kept #3"});
+    EXPECT_EQ(Frame()->m_wndPageCombo->count(), 0) << "no DjVu document is opened this way";
+    ASSERT_FALSE(m_app->Profile().RecentFiles().empty());
+    EXPECT_EQ(m_app->Profile().RecentFiles().front(), file);
+}
