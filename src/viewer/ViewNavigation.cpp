@@ -42,40 +42,18 @@ bool StartDecoder(View& view, int kind) { return view.m_threads.StartThread(&Vie
 
 // Waits until pages a and b are decoded; false when the view is closing.
 // A page that no decoder can still produce must not hold the user-interface
-// thread: when none runs, one is started for the spreads around L, and once
-// that has ended too the wait gives up and the page is shown blank.
-bool WaitForPages(View& view, int a, int b) {
-    bool decoderStarted = false;
-    while (view.IsPagePending(a) || view.IsPagePending(b)) {
-        if (view.m_bClosing) return false;
-        if (!DecoderRunning(view)) {
-            if (decoderStarted || !StartDecoder(view, 0)) return true;
-            decoderStarted = true;
-            continue;
-        }
-        platform::SleepMs(kPagePollMs);
-    }
-    return true;
+// thread, and a move must not show a page blank only because no decoder was
+// running: one is started for the spreads around L when the pages are missing.
+bool WaitForSpread(View& view, int a, int b) {
+    if ((view.IsPagePending(a) || view.IsPagePending(b)) && !DecoderRunning(view)) StartDecoder(view, 0);
+    return view.WaitForPages(a, b);
 }
 
 // Zoom back to fit: the whole spread inside the page area.
 void FitReset(View& view) {
-    CViewerState& s = view.m_state;
-    s.m_nZoom = 0;
+    view.m_state.m_nZoom = 0;
     view.ComputeSpreadLayout();
-    const double areaWidth = s.m_rcPageArea.Width();
-    const double areaHeight = s.m_rcPageArea.Height();
-    const int w = s.m_nPageWidth100;
-    const int h = s.m_nPageHeight100;
-    if (w > 0 && h > 0) {
-        if ((areaWidth * 0.5) / w - areaHeight / h >= 0) {
-            s.m_nDisplayHeight = static_cast<int>(areaHeight);
-            s.m_nDisplayWidth = static_cast<int>(areaHeight * w / h);
-        } else {
-            s.m_nDisplayWidth = static_cast<int>(areaWidth) / 2;
-            s.m_nDisplayHeight = static_cast<int>(areaWidth * 0.5 * h / w);
-        }
-    }
+    view.ApplyFitRule();
     view.UpdateScrollLimits();
     view.setFocus(Qt::OtherFocusReason);
 }
@@ -133,7 +111,7 @@ void CLumenpaneCtrlView::OnNextPage() {
     if (left >= n) return;
     const bool lastOnRight = left + 1 == n;
     WaitCursor waitCursor;
-    const bool waited = lastOnRight ? WaitForPages(*this, left + 1, left + 1) : WaitForPages(*this, left + 2, left + 3);
+    const bool waited = lastOnRight ? WaitForSpread(*this, left + 1, left + 1) : WaitForSpread(*this, left + 2, left + 3);
     if (!waited) return;
 
     m_turn.m_nFrame = -1;
@@ -158,7 +136,7 @@ void CLumenpaneCtrlView::OnPrevPage() {
     if (left <= 1) return;
     if (m_threads.IsRunning(&DisplayThread)) return;
     WaitCursor waitCursor;
-    if (!WaitForPages(*this, left - 2, left - 1)) return;
+    if (!WaitForSpread(*this, left - 2, left - 1)) return;
 
     m_turn.m_nFrame = -1;
     DisableButton(*this, ID_VIEW_PREV_PAGE);
@@ -182,7 +160,7 @@ void CLumenpaneCtrlView::OnFirstPage() {
     m_turn.m_nPrevLeftPage = left;
     m_state.m_nLeftPage = left % 2 ? 1 : 0;
     if (!StartDecoder(*this, 0)) return;
-    if (!WaitForPages(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
+    if (!WaitForSpread(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
 
     RecordTurn(*this, TURN_KIND_FIRST, 0);
     StopWorkers(*this);
@@ -205,7 +183,7 @@ void CLumenpaneCtrlView::OnLastPage() {
     FitReset(*this);
     m_state.m_nLeftPage = AlignPageToSpread(n);
     if (!StartDecoder(*this, 0)) return;
-    if (!WaitForPages(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
+    if (!WaitForSpread(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
 
     RecordTurn(*this, TURN_KIND_LAST, 1);
     StopWorkers(*this);
@@ -222,7 +200,7 @@ void CLumenpaneCtrlView::OnShiftLeft() {
     if (m_state.m_nLeftPage >= n) return;
     const int left = ++m_state.m_nLeftPage;
     if (!StartDecoder(*this, 0)) return;
-    if (!WaitForPages(*this, left, left + 1)) return;
+    if (!WaitForSpread(*this, left, left + 1)) return;
     StopWorkers(*this);
     if (!StartDisplay(*this, 2)) return;
     UpdateScrollLimits();
@@ -236,7 +214,7 @@ void CLumenpaneCtrlView::OnShiftRight() {
     if (m_state.m_nLeftPage <= 0) return;
     const int left = --m_state.m_nLeftPage;
     if (!StartDecoder(*this, 0)) return;
-    if (!WaitForPages(*this, left, left + 1)) return;
+    if (!WaitForSpread(*this, left, left + 1)) return;
     StopWorkers(*this);
     if (!StartDisplay(*this, 2)) return;
     UpdateScrollLimits();
@@ -280,7 +258,7 @@ bool CLumenpaneCtrlView::OnCommand(int id, int notification) {
     SelectPageEntry(*this, page - 1);
     m_state.m_nLeftPage = page;
     if (!StartDecoder(*this, 2)) return false;
-    if (!WaitForPages(*this, page, page + 1)) return false;
+    if (!WaitForSpread(*this, page, page + 1)) return false;
     StopWorkers(*this);
     if (!StartDisplay(*this, 2)) return false;
     UpdateScrollLimits();
