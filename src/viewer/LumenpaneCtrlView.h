@@ -96,6 +96,8 @@ public:
     static unsigned PanThread(void* view);
     void ComputeSpreadLayout();
     void UpdateScrollLimits();
+    void ApplyFitRule();
+    bool WaitForPages(int a, int b);
 
     // Painting.
     void OnDraw(QPainter& painter);
