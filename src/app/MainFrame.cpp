@@ -27,6 +27,7 @@ CMainFrame::CMainFrame(CQuillfernDoc* document, QWidget* parent) : QMainWindow(p
     resize(1000, 700);
     if (m_pDocument) connect(m_pDocument, &CQuillfernDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
     UpdateTitle();
+    m_nCreateResult = OnCreate();
 }
 
 CMainFrame::~CMainFrame() = default;

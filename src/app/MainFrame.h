@@ -25,9 +25,11 @@ public:
     explicit CMainFrame(CQuillfernDoc* document = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Window creation: the client area first, then the menus, the toolbar and
-    // the status bar. 0, or -1 when the frame cannot be made.
+    // Window creation, run by the constructor: the client area first, then
+    // the menus, the toolbar and the status bar. 0, or -1 when the frame
+    // cannot be made.
     int OnCreate();
+    bool IsCreated() const { return m_nCreateResult == 0; }
     bool OnCreateClient();
     void CreateToolBars();
 
@@ -88,6 +90,7 @@ private:
     void ActivateOtherPane();
 
     CQuillfernDoc* m_pDocument;
+    int m_nCreateResult = -1;
     QWidget* m_pActiveView = nullptr;
     QLabel* m_pIdleLabel = nullptr;
     std::map<int, QAction*> m_actions;

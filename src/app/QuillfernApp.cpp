@@ -53,7 +53,7 @@ bool CQuillfernApp::InitInstance() {
 
     m_pDocument = std::make_unique<CQuillfernDoc>();
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDocument.get());
-    if (m_pMainWnd->OnCreate() != 0) return false;
+    if (!m_pMainWnd->IsCreated()) return false;
     if (!ProcessShellCommand()) return false;
 
     m_pMainWnd->show();

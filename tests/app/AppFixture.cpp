@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 
 #include "app/MainFrame.h"
@@ -41,14 +42,16 @@ std::string MakeTestDocument(int pages) {
     const std::string dir = TestTmpDir("docs");
     const std::string bundle = dir + "/pages-" + std::to_string(pages) + ".djvu";
     if (QFile::exists(QString::fromStdString(bundle))) return bundle;
+    // Test processes run side by side: each makes its pages under its own names.
+    const std::string work = TestTmpDir("docs/work-" + std::to_string(getpid()));
     std::string list;
     for (int i = 1; i <= pages; ++i) {
-        const std::string stem = dir + "/p" + std::to_string(pages) + "-" + std::to_string(i);
+        const std::string stem = work + "/p" + std::to_string(pages) + "-" + std::to_string(i);
         WritePage(stem + ".pbm", i);
         if (!Run("cjb2 -dpi 100 '" + stem + ".pbm' '" + stem + ".djvu'")) return std::string();
         list += " '" + stem + ".djvu'";
     }
-    const std::string partial = bundle + ".part";
+    const std::string partial = work + "/pages-" + std::to_string(pages) + ".djvu";
     if (!Run("djvm -c '" + partial + "'" + list)) return std::string();
     QFile::rename(QString::fromStdString(partial), QString::fromStdString(bundle));
     return bundle;

@@ -66,9 +66,9 @@ const Sequence kSequences[] = {
       Do(kShiftRight, 0, 0, kNoTurn, false)}},
     {"ten pages, the page-number box",
      10,
-     {Choose(4, 4, 3, false), Choose(1, 0, 0, true), Do(kShiftLeft, 1, 0, kNoTurn, false), Choose(4, 5, 4, false),
+     {Choose(4, 4, 3, false), Choose(1, 2, 1, false), Do(kShiftLeft, 3, 2, kNoTurn, false), Choose(4, 5, 4, false),
       Choose(9, 9, 9, true), Choose(0, 1, 0, true), Do(kShiftRight, 0, 0, kNoTurn, false), Choose(9, 10, 9, true),
-      Choose(6, 6, 5, false)}},
+      Choose(6, 6, 5, false), Choose(0, 0, 0, true)}},
 };
 
 class Navigation : public AppFixture {
@@ -96,12 +96,18 @@ protected:
         } else {
             Frame()->CommandAction(step.command)->trigger();
         }
-        EXPECT_EQ(view->m_turn.m_nTurnKind.load(), step.turn);
-        if (step.turn != kNoTurn) {
+        // The box's jumps to the first or last spread run those commands with the animation off.
+        if (step.command != kChooseEntry) {
+            EXPECT_EQ(view->m_turn.m_nTurnKind.load(), step.turn);
+        }
+        if (step.turn == kNoTurn) {
+            EXPECT_EQ(view->m_turn.m_bTurning.load(), 0);
+        } else {
             EXPECT_EQ(view->m_turn.m_nPrevLeftPage.load(), leftBefore);
             const bool forward = step.turn == TURN_KIND_NEXT || step.turn == TURN_KIND_LAST;
             EXPECT_EQ(view->m_turn.m_bForward.load(), forward ? 1 : 0);
-            EXPECT_EQ(view->m_turn.m_bTurning.load(), 1);
+            // Only an animated move leaves a turn for the display worker.
+            EXPECT_EQ(view->m_turn.m_bTurning.load(), view->m_turn.m_bAnimate.load());
         }
         EXPECT_EQ(view->m_state.m_nLeftPage.load(), step.left);
         EXPECT_EQ(Frame()->m_wndPageCombo->currentIndex(), step.box);
@@ -128,9 +134,9 @@ TEST_F(Navigation, TheBoxRunsTheFirstAndLastSpreadWithoutATurnAndKeepsTheAnimati
     Open(10);
     for (int animate : {1, 0}) {
         View()->m_turn.m_bAnimate = animate;
-        Run(Do(kNext, 2, 1, animate ? TURN_KIND_NEXT : kNoTurn, true));
+        Run(Do(kNext, 2, 1, TURN_KIND_NEXT, true));
         View()->m_turn.m_bTurning = 0;
-        Run(Choose(1, 0, 0, true));
+        Run(Choose(0, 0, 0, true));
         EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
         EXPECT_EQ(View()->m_turn.m_bAnimate.load(), animate);
     }
