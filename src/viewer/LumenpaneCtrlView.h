@@ -89,16 +89,6 @@ public:
     int GoToPageFromTree(int page);
     int AlignPageToSpread(int page);
 
-    // Workers and layout.
-    int IsPagePending(int page);
-    static unsigned DecodePagesThread(void* view);
-    static unsigned DisplayThread(void* view);
-    static unsigned PanThread(void* view);
-    void ComputeSpreadLayout();
-    void UpdateScrollLimits();
-    void ApplyFitRule();
-    bool WaitForPages(int a, int b);
-
     // Painting.
     void OnDraw(QPainter& painter);
 

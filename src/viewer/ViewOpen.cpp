@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "resources/Captions.h"
+#include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
 
@@ -194,7 +195,10 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!m_threads.StartThread(&DisplayThread, this, 2)) return -1;
 
     m_turn.m_bAnimate = 1;
-    if (m_pFrame && m_pFrame->m_wndToolBar) m_pFrame->m_wndToolBar->m_nTurnStyle = TURN_STYLE_ROLLING;
+    if (m_pFrame && m_pFrame->m_wndToolBar) {
+        m_pFrame->m_wndToolBar->m_nTurnStyle = TURN_STYLE_ROLLING;
+        m_pFrame->m_wndToolBar->CheckButton(ID_TURN_STYLE, false);
+    }
 
     if (tree && tree->GetDocument()) tree->GetDocument()->SetTitle(m_strDocPath);
     return 0;

@@ -1,60 +1,28 @@
 #include "AppFixture.h"
 
+#include "support/DjvuFixtures.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 
 #include <cstdlib>
-#include <unistd.h>
-#include <fstream>
+#include <map>
 
 #include "app/MainFrame.h"
 #include "app/QuillfernApp.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
 
-std::string TestTmpDir(const std::string& sub) {
-    const char* root = std::getenv("QF_TEST_TMP");
-    const QString path = QDir(QString::fromLocal8Bit(root ? root : "/tmp")).filePath(QString::fromStdString(sub));
-    QDir().mkpath(path);
-    return path.toStdString();
-}
-
-namespace {
-
-// A page with a black bar whose height tells the page from its neighbours.
-void WritePage(const std::string& path, int number) {
-    const int width = 96, height = 128, rowBytes = width / 8;
-    std::ofstream out(path, std::ios::binary);
-    out << "P4\n" << width << " " << height << "\n";
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < rowBytes; ++x)
-            out.put(static_cast<char>(y >= 8 && y < 8 + 2 * (number % 50) && x >= 2 && x < 10 ? 0xFF : 0x00));
-}
-
-bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-}  // namespace
-
 std::string MakeTestDocument(int pages) {
-    const std::string dir = TestTmpDir("docs");
-    const std::string bundle = dir + "/pages-" + std::to_string(pages) + ".djvu";
-    if (QFile::exists(QString::fromStdString(bundle))) return bundle;
-    // Test processes run side by side: each makes its pages under its own names.
-    const std::string work = TestTmpDir("docs/work-" + std::to_string(getpid()));
-    std::string list;
-    for (int i = 1; i <= pages; ++i) {
-        const std::string stem = work + "/p" + std::to_string(pages) + "-" + std::to_string(i);
-        WritePage(stem + ".pbm", i);
-        if (!Run("cjb2 -dpi 100 '" + stem + ".pbm' '" + stem + ".djvu'")) return std::string();
-        list += " '" + stem + ".djvu'";
-    }
-    const std::string partial = work + "/pages-" + std::to_string(pages) + ".djvu";
-    if (!Run("djvm -c '" + partial + "'" + list)) return std::string();
-    QFile::rename(QString::fromStdString(partial), QString::fromStdString(bundle));
-    return bundle;
+    static std::map<int, std::string> made;
+    if (const auto found = made.find(pages); found != made.end()) return found->second;
+    static const std::string folder = fixtures::FreshTestFolder("app-docs");
+    const std::string path = folder + "/pages-" + std::to_string(pages) + ".djvu";
+    fixtures::DjvuDocSpec spec;
+    spec.pages = pages;
+    if (!fixtures::MakeDjvuDocument(path, spec)) return std::string();
+    return made[pages] = path;
 }
 
 bool WaitForViewIdle(CLumenpaneCtrlView* view) {
@@ -71,8 +39,7 @@ bool WaitForViewIdle(CLumenpaneCtrlView* view) {
 
 void AppFixture::SetUp() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_configDir = TestTmpDir(std::string("config/") + test->test_suite_name() + "." + test->name());
-    QDir(QString::fromStdString(m_configDir)).removeRecursively();
+    m_configDir = fixtures::FreshTestFolder(std::string("app-config-") + test->test_suite_name() + "." + test->name());
     setenv("XDG_CONFIG_HOME", m_configDir.c_str(), 1);
 
     m_app = std::make_unique<CQuillfernApp>(m_argc, m_argv);

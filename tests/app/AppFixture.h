@@ -15,11 +15,7 @@ class CLeftView;
 class CLumenpaneCtrlView;
 class CQuillfernApp;
 
-// The scratch folder of the build (QF_TEST_TMP), created on demand.
-std::string TestTmpDir(const std::string& sub);
-
-// A bundled DjVu document of that many pages, made once per run with the
-// library's command-line tools.
+// A bundled DjVu document of that many pages, made once per test process.
 std::string MakeTestDocument(int pages);
 
 // Runs the event loop until no worker of the view is registered (or 20 s).

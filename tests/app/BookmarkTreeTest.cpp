@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "AppFixture.h"
+#include "support/DjvuFixtures.h"
 #include "app/MainFrame.h"
 #include "bookmarks/LeftView.h"
 #include "resources/CommandIds.h"
@@ -211,7 +212,7 @@ TEST_F(BookmarkTree, FileNewAndFileOpenKeepTheTreeAndItsBookmarks) {
     ASSERT_EQ(Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(ChildLabels(Root()), std::vector<std::string>{"kept #3"});
 
-    const std::string file = TestTmpDir("docs") + "/plain.txt";
+    const std::string file = fixtures::FreshTestFolder("app-files") + "/plain.txt";
     FILE* out = std::fopen(file.c_str(), "w");
     std::fputs("text", out);
     std::fclose(out);

@@ -6,26 +6,14 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <cstdio>
-
 #include "AppFixture.h"
 #include "app/MainFrame.h"
 #include "bookmarks/LeftView.h"
 #include "resources/CommandIds.h"
+#include "support/DjvuFixtures.h"
 #include "viewer/LumenpaneCtrlView.h"
 
 namespace {
-
-std::string Capture(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
-    pclose(pipe);
-    return output;
-}
 
 class SaveEndToEnd : public AppFixture {
 protected:
@@ -37,9 +25,8 @@ protected:
     }
 
     std::string Destination(const char* name) {
-        const std::string path = TestTmpDir("saved") + "/" + name;
-        QFile::remove(QString::fromStdString(path));
-        return path;
+        static const std::string folder = fixtures::FreshTestFolder("app-saved");
+        return folder + "/" + name;
     }
 
     void SaveBundledTo(const std::string& destination) {
@@ -76,8 +63,8 @@ TEST_F(SaveEndToEnd, ABookmarkAppendedOnPage3IsInTheSavedCopy) {
               (std::vector<std::string>{"Save as bundle djvu file ?(yes=bundle,no=indirect)",
                                         "Insertion of bookmark to " + destination + " completed"}));
 
-    EXPECT_EQ(Capture("djvused -e n '" + destination + "'"), "10\n");
-    const std::string outline = Capture("djvused -e print-outline '" + destination + "'");
+    EXPECT_EQ(fixtures::PageCountOf(destination), 10);
+    const std::string outline = fixtures::PrintOutline(destination);
     EXPECT_NE(outline.find("\"title-001\""), std::string::npos) << outline;
     EXPECT_NE(outline.find("\"#3\""), std::string::npos) << outline;
 }
@@ -89,14 +76,14 @@ TEST_F(SaveEndToEnd, SavingBeforeAnyOpenWritesTheTreesBookmarksNotTheDocumentsOu
     chapter->setExpanded(true);
 
     // The sample book has its own outline, which the open would put in the tree.
-    const std::string source = std::string(QF_SAMPLE_DOC_DIR) + "/djvulibre-book-en.djvu";
+    const std::string source = fixtures::SampleDocument("djvulibre-book-en.djvu");
     const std::string destination = Destination("kept.djvu");
     m_dialogs.AnswerFile(source);
     SaveBundledTo(destination);
     ASSERT_TRUE(WaitForViewIdle(View()));
     ASSERT_EQ(m_dialogs.FileDialogs().size(), 2u) << "the document, then the destination";
 
-    const std::string outline = Capture("djvused -e print-outline '" + destination + "'");
+    const std::string outline = fixtures::PrintOutline(destination);
     EXPECT_NE(outline.find("\"Imported chapter\""), std::string::npos) << outline;
     EXPECT_NE(outline.find("\"Imported section\""), std::string::npos) << outline;
     EXPECT_EQ(outline.find("\"djview\""), std::string::npos) << outline;

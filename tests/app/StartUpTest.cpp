@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "AppFixture.h"
+#include "support/DjvuFixtures.h"
 #include "app/AppProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuillfernApp.h"
@@ -19,8 +20,7 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_configDir = TestTmpDir(std::string("config/StartUp.") + test->name());
-        QFile::remove(ProfilePath());
+        m_configDir = fixtures::FreshTestFolder(std::string("app-config-StartUp.") + test->name());
         setenv("XDG_CONFIG_HOME", m_configDir.c_str(), 1);
     }
 
@@ -85,7 +85,7 @@ TEST_F(StartUp, TheProfileKeepsFourRecentFilesAndThePreviewPageCount) {
 }
 
 TEST_F(StartUp, ShutdownWritesTheRecentFileListButNoPreviewPageCountOfZero) {
-    const std::string file = TestTmpDir("docs") + "/recent.txt";
+    const std::string file = fixtures::FreshTestFolder("app-files") + "/recent.txt";
     QFile out(QString::fromStdString(file));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.close();
