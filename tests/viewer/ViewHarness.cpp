@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSplitter>
 
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@ HostedView::HostedView(int width, int height) : frame(std::make_unique<CMainFram
     tree->m_pDocument = &document;
     frame->resize(width, height);
     frame->show();
+    frame->m_wndSplitter->setSizes({205, width - 205});
     Pump(20);
 }
 
@@ -106,4 +108,43 @@ bool IsSolid(const RgbImage* image, int x0, int y0, int w, int h, int r, int g, 
             if (p[0] != b || p[1] != g || p[2] != r) return false;
     }
     return true;
+}
+
+void ResizeLikeTheUser(HostedView& host, int width, int height) {
+    host.frame->resize(width, height);
+    QApplication::processEvents();
+    CLumenpaneCtrlView* view = host.view;
+    if (!view->m_state.m_bDocOpen || !view->m_bShownOnce) return;
+    if (view->m_nResizeCount == 0) view->StartResizeWorker();
+    ++view->m_nResizeCount;
+    view->ComputeSpreadLayout();
+    if (view->m_state.m_nZoom)
+        view->ApplyZoomRule();
+    else
+        view->ApplyFitRule();
+    view->UpdateScrollLimits();
+}
+
+bool PanLikeTheUser(CLumenpaneCtrlView* view, int dx, int dy) {
+    CViewerState& s = view->m_state;
+    if (!s.m_bZoomed || view->m_threads.IsRunning(&CLumenpaneCtrlView::PanThread)) return false;
+    const int oldX = s.m_nScrollX;
+    const int oldY = s.m_nScrollY;
+    const int newX = std::min(std::max(oldX + dx, 0), s.m_nMaxScrollX);
+    const int newY = std::min(std::max(oldY + dy, 0), s.m_nMaxScrollY);
+    if (newX == oldX && newY == oldY) return false;
+    s.m_nScrollX = newX;
+    s.m_nScrollY = newY;
+    s.m_nPanDX = oldX - newX;
+    s.m_nPanDY = oldY - newY;
+    return view->m_threads.StartThread(&CLumenpaneCtrlView::PanThread, view, 0) != nullptr;
+}
+
+bool JumpLikeTheUser(CLumenpaneCtrlView* view, int leftPage) {
+    view->m_state.m_nLeftPage = leftPage;
+    if (!view->m_threads.StartThread(&CLumenpaneCtrlView::DecodePagesThread, view, 0)) return false;
+    if (!view->WaitForPages(leftPage, leftPage + 1)) return false;
+    view->m_threads.RequestStop(&CLumenpaneCtrlView::PanThread);
+    view->m_threads.RequestStop(&CLumenpaneCtrlView::DisplayThread);
+    return view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2) != nullptr;
 }

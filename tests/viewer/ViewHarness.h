@@ -21,6 +21,14 @@ struct HostedView {
     CLeftView* tree = nullptr;
 };
 
+// Resizes the frame and does what the view's size handling does: a new
+// layout and size at once, and the resize worker for the picture.
+void ResizeLikeTheUser(HostedView& host, int width, int height);
+// Moves the spread by (dx, dy) spread pixels and starts the pan worker, as a drag does.
+bool PanLikeTheUser(CLumenpaneCtrlView* view, int dx, int dy);
+// Shows the spread at `leftPage` with its pages decoded, as a page jump does.
+bool JumpLikeTheUser(CLumenpaneCtrlView* view, int leftPage);
+
 // Handles events until no display, pan or render worker is registered; false on time-out.
 bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs = 30000);
 // Handles events for a while.

@@ -1,0 +1,86 @@
+// The painted view, grabbed from the offscreen widget.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+
+#include "ViewHarness.h"
+#include "support/DjvuFixtures.h"
+#include "viewer/SpreadLayout.h"
+
+namespace {
+
+QImage Grab(CLumenpaneCtrlView* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB888); }
+
+bool IsColour(const QImage& image, int x, int y, int r, int g, int b) {
+    const QRgb pixel = image.pixel(x, y);
+    return qRed(pixel) == r && qGreen(pixel) == g && qBlue(pixel) == b;
+}
+
+// Whether the painted area at `origin` holds the shown image pixel for pixel.
+bool PaintedExactly(const QImage& painted, const RgbImage* shown, PixelPoint origin) {
+    for (int row = 0; row < shown->nHeight; ++row) {
+        const unsigned char* p = shown->pData + 3 * static_cast<size_t>(shown->nHeight - 1 - row) * shown->nWidth;
+        for (int column = 0; column < shown->nWidth; ++column, p += 3)
+            if (!IsColour(painted, origin.x + column, origin.y + row, p[2], p[1], p[0])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ViewPainting, WithoutDocumentTheViewIsBackground) {
+    HostedView host;
+    const QImage painted = Grab(host.view);
+    ASSERT_FALSE(painted.isNull());
+    for (int y = 0; y < painted.height(); y += 37)
+        for (int x = 0; x < painted.width(); x += 41) ASSERT_TRUE(IsColour(painted, x, y, 128, 128, 128));
+}
+
+TEST(ViewPainting, SpreadMarginsAndBookmarkMarker) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2007.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    RgbImage* shown = CopyShownImage(view);
+    ASSERT_NE(shown, nullptr);
+    const PixelRect R = view->m_state.m_rcView.Load();
+    const PixelPoint origin = spread::ShownImageOrigin(R, false, shown->nWidth, shown->nHeight, 0, 0);
+
+    host.tree->m_nSelectedPage = 1;
+    QImage painted = Grab(view);
+    EXPECT_EQ(painted.width(), view->width());
+    // The image where the layout puts it; grey margins on every side.
+    ASSERT_GT(origin.x, 0);
+    ASSERT_GT(origin.y, 0);
+    const spread::Marker marker =
+        spread::BookmarkMarker(R, origin, shown->nWidth, shown->nHeight, 0, 2, 1);
+    ASSERT_EQ(marker.action, spread::MarkerAction::Draw);
+    EXPECT_TRUE(IsColour(painted, origin.x - 1, origin.y + 5, 128, 128, 128));
+    EXPECT_TRUE(IsColour(painted, origin.x + shown->nWidth, origin.y + 5, 128, 128, 128));
+    EXPECT_TRUE(IsColour(painted, origin.x + 5, origin.y + shown->nHeight, 128, 128, 128));
+    EXPECT_TRUE(IsColour(painted, 0, 0, 128, 128, 128));
+    EXPECT_TRUE(IsColour(painted, painted.width() - 1, painted.height() - 1, 128, 128, 128));
+    // The yellow marker across the top edge of page 1, the right half.
+    EXPECT_EQ((marker.rect.left + marker.rect.right) / 2, origin.x + 3 * shown->nWidth / 4);
+    for (int y = marker.rect.top; y < marker.rect.bottom; ++y)
+        for (int x = marker.rect.left; x < marker.rect.right; ++x) ASSERT_TRUE(IsColour(painted, x, y, 255, 255, 0));
+    EXPECT_TRUE(IsColour(painted, marker.rect.left - 1, marker.rect.top, 128, 128, 128));
+    EXPECT_EQ(host.tree->m_nSelectedPage, 1);
+
+    // Below the marker the picture is the shown image, pixel for pixel.
+    RgbImage* below = CopyRgbImage(shown);
+    const int markerRows = marker.rect.bottom - origin.y;
+    below->nHeight -= markerRows;  // drop the top rows, which are stored last
+    EXPECT_TRUE(PaintedExactly(painted, below, PixelPoint{origin.x, origin.y + markerRows}));
+    FreeRgbImage(below);
+
+    // A selection off the spread (blank, 1) is dropped and no marker is painted.
+    host.tree->m_nSelectedPage = 2;
+    painted = Grab(view);
+    EXPECT_EQ(host.tree->m_nSelectedPage, -1);
+    EXPECT_TRUE(IsColour(painted, marker.rect.left + 2, marker.rect.top + 2, 128, 128, 128));
+    EXPECT_TRUE(PaintedExactly(painted, shown, origin));
+    FreeRgbImage(shown);
+}

@@ -1,0 +1,149 @@
+// The page workers: decoding around the spread, panning, resizing, and
+// replacing or abandoning workers that are still running.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "ViewHarness.h"
+#include "support/DjvuFixtures.h"
+#include "viewer/CountedAlloc.h"
+#include "viewer/DecodedPage.h"
+
+namespace {
+
+bool SamePicture(const RgbImage* a, const RgbImage* b) {
+    return IsUsableImage(a) && IsUsableImage(b) && a->nWidth == b->nWidth && a->nHeight == b->nHeight &&
+           std::equal(a->pData, a->pData + 3 * static_cast<size_t>(a->nWidth) * a->nHeight, b->pData);
+}
+
+std::vector<int> DecodedPages(CLumenpaneCtrlView* view) {
+    std::vector<int> pages;
+    std::lock_guard<std::mutex> lock(view->m_state.m_pagesLock);
+    ListIterator it;
+    for (auto* record = static_cast<DecodedPage*>(ListFirst(view->m_state.m_pDecodedPages, &it)); record;
+         record = static_cast<DecodedPage*>(ListNext(&it)))
+        pages.push_back(record->nPage);
+    return pages;
+}
+
+void WaitForDecoder(CLumenpaneCtrlView* view) {
+    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DecodePagesThread)) Pump(5);
+}
+
+}  // namespace
+
+TEST(ViewWorkers, PendingPagesAndTheDecodeWindow) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    WaitForDecoder(view);
+    const int n = view->m_state.m_nPageCount;
+    EXPECT_EQ(DecodedPages(view), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(view->IsPagePending(0), 0);
+    EXPECT_EQ(view->IsPagePending(n + 1), 0);
+    EXPECT_EQ(view->IsPagePending(2), 0);
+    EXPECT_EQ(view->IsPagePending(4), -1);
+
+    ASSERT_TRUE(JumpLikeTheUser(view, 5));
+    ASSERT_TRUE(WaitForPicture(view));
+    WaitForDecoder(view);
+    EXPECT_EQ(DecodedPages(view), (std::vector<int>{1, 2, 3, 5, 6, 4, 7, 8}));
+}
+
+TEST(ViewWorkers, PagingThroughABookKeepsTheListBounded) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+    const int n = view->m_state.m_nPageCount;
+    size_t largest = 0;
+    for (int left = 0; left <= n; left += 2) {
+        ASSERT_TRUE(JumpLikeTheUser(view, left));
+        ASSERT_TRUE(WaitForPicture(view));
+        largest = std::max(largest, DecodedPages(view).size());
+    }
+    WaitForDecoder(view);
+    // The decode window of six pages and the recent ones; never the whole book.
+    EXPECT_LE(largest, 16u);
+    EXPECT_EQ(view->IsPagePending(n), 0);
+}
+
+TEST(ViewWorkers, PanMovesThePictureAsARenderingWould) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    ASSERT_TRUE(JumpLikeTheUser(view, 2));
+    ASSERT_TRUE(WaitForPicture(view));
+    view->ToggleZoomAt(view->width() / 2, view->height() / 2);
+    ASSERT_TRUE(WaitForPicture(view));
+    CViewerState& s = view->m_state;
+    ASSERT_EQ(s.m_bZoomed.load(), 1);
+    s.m_nScrollX = s.m_nMaxScrollX / 2;
+    s.m_nScrollY = s.m_nMaxScrollY / 2;
+    const struct {
+        int dx, dy;
+    } moves[] = {{70, 0}, {-70, 30}, {0, -40}, {25, -35}, {-3, 1}, {2000, 0}, {0, -2000}, {-300, 300}};
+    for (const auto& move : moves) {
+        ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
+        ASSERT_TRUE(WaitForPicture(view));
+        if (!PanLikeTheUser(view, move.dx, move.dy)) continue;
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* panned = CopyShownImage(view);
+        ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* rendered = CopyShownImage(view);
+        EXPECT_TRUE(SamePicture(panned, rendered)) << move.dx << "," << move.dy;
+        FreeRgbImage(panned);
+        FreeRgbImage(rendered);
+    }
+}
+
+TEST(ViewWorkers, ResizesLeadToOnePictureOfTheNewSize) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2002.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    for (int width : {900, 950, 1000}) {
+        ResizeLikeTheUser(host, width, 700);
+        Pump(100);
+    }
+    EXPECT_GT(view->m_nResizeCount.load(), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (view->m_nResizeCount != 0 && timer.elapsed() < 10000) Pump(10);
+    EXPECT_EQ(view->m_nResizeCount.load(), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    RgbImage* shown = CopyShownImage(view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->nWidth, 2 * view->m_state.m_nDisplayWidth);
+    FreeRgbImage(shown);
+}
+
+TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
+    {
+        HostedView host;
+        CLumenpaneCtrlView* view = host.view;
+        ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+        int started = 0;
+        for (int i = 0; i < 20; ++i) {
+            // Each new display worker replaces the last while its renderings
+            // run; past ten active workers the registry refuses one.
+            view->m_threads.RequestStop(&CLumenpaneCtrlView::DisplayThread);
+            if (view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2)) ++started;
+            Pump(i % 3);
+        }
+        EXPECT_GT(started, 10);
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* shown = CopyShownImage(view);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->nWidth, 2 * view->m_state.m_nDisplayWidth);
+        FreeRgbImage(shown);
+        // An open while the last one still renders, then the view goes while another renders.
+        view->OnZoomIn();
+        ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
+        view->OnZoomIn();
+    }
+    EXPECT_EQ(g_nLiveBlocks.load(), 0);
+}
