@@ -119,7 +119,10 @@ public:
     // Held by a display or pan worker for its whole run: one of them at a
     // time composes left, right and shown, and a newer one starts only when
     // the older has left.
-    std::timed_mutex m_displayLock;
+    std::mutex m_displayLock;
+    // Decode workers decode one page at a time: the library fails pages
+    // that two threads ask it for at once.
+    std::mutex m_decodeLock;
     // Renderings of one page are serialised (pages of different parity run
     // in parallel): the library is not relied on for concurrent renderings
     // of one decoded page.
@@ -142,7 +145,7 @@ private:
     // The calling worker's stop flag is set, or the view is closing.
     bool ShouldStop();
     // Takes the display lock for a display or pan worker; false when told to stop meanwhile.
-    bool LockDisplay(std::unique_lock<std::timed_mutex>& lock);
+    bool LockDisplay(std::unique_lock<std::mutex>& lock);
     void ShowNoDocumentMessage();
     // Step after step of OpenDocument; OpenDocument turns exceptions into -1.
     int OpenSteps(const std::string& location);

@@ -69,6 +69,9 @@ unsigned CLumenpaneCtrlView::DecodePages() {
     for (int page : spread::DecodeOrder(m_state.m_nLeftPage, m_state.m_nPageCount)) {
         if (ShouldStop()) return 1;
         if (!IsPagePending(page)) continue;
+        std::lock_guard<std::mutex> decoding(m_decodeLock);
+        // Another decode worker may have added it while this one waited.
+        if (!IsPagePending(page)) continue;
         GP<DJVU::DjVuImage> image = document->get_page(page - 1, true);
         // A page that fails to decode stays out of the list and shows blank;
         // the pages after it are still decoded.
@@ -78,8 +81,7 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         bool added = false;
         {
             std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-            // Another decode worker may have added it meanwhile.
-            if (m_state.m_pDecodedPages && !HasPage(m_state.m_pDecodedPages, page))
+            if (m_state.m_pDecodedPages)
                 added = ListPushBack(m_state.m_pDecodedPages, record, 1) == 0;
             else
                 FreeDecodedPage(record);

@@ -70,10 +70,12 @@ struct InputReadyOnExit {
 unsigned CLumenpaneCtrlView::RenderLeftPageThread(void* job) { return RunRenderJob(job); }
 unsigned CLumenpaneCtrlView::RenderRightPageThread(void* job) { return RunRenderJob(job); }
 
-bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::timed_mutex>& lock) {
+bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::mutex>& lock) {
     // The older display or pan worker has been asked to stop; it leaves at its next test.
-    while (!lock.try_lock_for(std::chrono::milliseconds(10)))
+    while (!lock.try_lock()) {
         if (ShouldStop()) return false;
+        platform::SleepMs(2);
+    }
     return !ShouldStop();
 }
 
@@ -81,7 +83,7 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
     RegistryExitGuard registered(view->m_threads);
     InputReadyOnExit inputReady{view->m_bInputReady};
-    std::unique_lock<std::timed_mutex> displayLock(view->m_displayLock, std::defer_lock);
+    std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     if (!view->LockDisplay(displayLock)) return 1;
     try {
         return view->DisplaySpread();

@@ -5,6 +5,7 @@
 #include <QSplitter>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -72,8 +73,10 @@ RgbPicture ReadPpm(const std::string& path) {
 }  // namespace
 
 RgbPicture RenderWithDdjvu(const std::string& path, int page, int fullW, int fullH, int x, int y, int w, int h) {
+    // One folder per test process: the tests run in parallel.
+    static const std::string folder = fixtures::FreshTestFolder("ddjvu-" + std::to_string(getpid()));
     static int counter = 0;
-    const std::string out = fixtures::FreshTestFolder("ddjvu") + "/render" + std::to_string(++counter) + ".ppm";
+    const std::string out = folder + "/render" + std::to_string(++counter) + ".ppm";
     std::ostringstream size, segment;
     size << "-size=" << fullW << "x" << fullH;
     // ddjvu counts the segment's rows from the bottom edge of the page.
