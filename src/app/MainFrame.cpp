@@ -30,7 +30,9 @@ CMainFrame::CMainFrame(CQuillfernDoc* document, QWidget* parent) : QMainWindow(p
     m_nCreateResult = OnCreate();
 }
 
-CMainFrame::~CMainFrame() = default;
+// The panes go with the frame's widgets, after this destructor: focus changes
+// while they are destroyed must no longer reach the frame.
+CMainFrame::~CMainFrame() { disconnect(qApp, nullptr, this, nullptr); }
 
 int CMainFrame::OnCreate() {
     if (!OnCreateClient()) return -1;

@@ -46,7 +46,10 @@ protected:
     // answered by choosing the item with that text (empty: closed unchosen).
     QStringList RightClick(const QPoint& at, const QString& choice) {
         QStringList shown;
-        QTimer::singleShot(50, [&] {
+        // The answer comes from the menu's own event loop; the timer goes with this call.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 QAction* chosen = nullptr;
                 for (QAction* action : menu->actions()) {
@@ -57,9 +60,10 @@ protected:
                 else menu->close();
             }
         });
+        answer.start(50);
         QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(Tree()->viewport(), Qt::RightButton, {}, at);
-        QApplication::processEvents();
+        QTest::qWait(100);
         return shown;
     }
 

@@ -139,6 +139,18 @@ TEST_F(CommandRouting, HoveringAMenuItemShowsItsPromptThenReady) {
     EXPECT_EQ(Frame()->StatusMessage().toStdString(), "ready");
 }
 
+TEST_F(CommandRouting, HoveringAToolbarButtonShowsItsPromptAndTooltip) {
+    Frame()->show();
+    QApplication::setActiveWindow(Frame());
+    QApplication::processEvents();
+    QWidget* button = Frame()->m_wndToolBar->ButtonWidget(ID_VIEW_LAST_PAGE);
+    QTest::mouseMove(button, button->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->StatusMessage().toStdString(), "Go to last page");
+    EXPECT_EQ(button->toolTip().toStdString(), "Last page");
+    QTest::mouseMove(View(), View()->rect().center());
+}
+
 TEST_F(CommandRouting, F6AndShiftF6SwitchBetweenThePanes) {
     Frame()->show();
     QApplication::setActiveWindow(Frame());

@@ -199,3 +199,18 @@ TEST_F(Navigation, OpeningADocumentSetsTheStyleBackToRolling) {
     EXPECT_EQ(View()->m_turn.m_bAnimate.load(), 1);
     EXPECT_FALSE(toolbar->TurnStyleButton()->isChecked());
 }
+
+TEST_F(Navigation, FileNewLeavesTheShownDocumentAsItIs) {
+    const std::string path = MakeTestDocument(9);
+    Open(9);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "file://" + path + " - Quillfern");
+    Frame()->CommandAction(ID_VIEW_SHIFT_LEFT)->trigger();
+    ASSERT_TRUE(WaitForViewIdle(View()));
+
+    Frame()->OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Untitled - Quillfern");
+    EXPECT_TRUE(View()->m_state.m_bDocOpen);
+    EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 1);
+    EXPECT_EQ(Frame()->m_wndPageCombo->count(), 9);
+    EXPECT_EQ(Frame()->m_wndPageCombo->currentIndex(), 0);
+}

@@ -20,7 +20,10 @@ namespace {
 // Clicks the style button and, in the menu it opens, the item with that text.
 QStringList ChooseFromStyleMenu(CFlipToolBar* toolbar, const QString& choice, QString* checked) {
     QStringList shown;
-    QTimer::singleShot(50, [&] {
+    // The answer comes from the menu's own event loop; the timer goes with this call.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         QAction* chosen = nullptr;
@@ -32,8 +35,9 @@ QStringList ChooseFromStyleMenu(CFlipToolBar* toolbar, const QString& choice, QS
         if (chosen) menu->setActiveAction(chosen), QTest::keyClick(menu, Qt::Key_Return);
         else menu->close();
     });
+    answer.start(50);
     QTest::mouseClick(toolbar->TurnStyleButton(), Qt::LeftButton);
-    QApplication::processEvents();
+    QTest::qWait(100);
     return shown;
 }
 
