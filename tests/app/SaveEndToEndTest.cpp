@@ -95,3 +95,21 @@ TEST_F(SaveEndToEnd, SavingBeforeAnyOpenWritesTheTreesBookmarksNotTheDocumentsOu
     EXPECT_TRUE(Tree()->topLevelItem(0)->child(0)->isExpanded());
     EXPECT_TRUE(View()->m_state.m_bDocOpen);
 }
+
+TEST_F(SaveEndToEnd, AFailedOpenForTheSaveKeepsTheTreeAndWritesNothing) {
+    QTreeWidgetItem* root = Tree()->topLevelItem(0);
+    Tree()->InsertChildItem("Mine #1", root);
+    const std::string notDjvu = fixtures::FreshTestFolder("app-not-djvu") + "/notes.djvu";
+    fixtures::WriteFileBytes(notDjvu, "plain text, not a DjVu document");
+    const std::string destination = Destination("never.djvu");
+
+    m_dialogs.AnswerFile(notDjvu);
+    SaveBundledTo(destination);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_EQ(m_dialogs.MessageTexts(), std::vector<std::string>{"Invalid Djvu File Format!"});
+    EXPECT_EQ(m_dialogs.FileDialogs().size(), 1u) << "no destination is asked for";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(destination)));
+    ASSERT_EQ(root, Tree()->topLevelItem(0));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0).toStdString(), "Mine #1");
+}
