@@ -123,3 +123,19 @@ TEST_F(CommandTables, TheToolbarStripsHoldFourteenPicturesWithTheirTransparentCo
     EXPECT_EQ(qAlpha(open.pixel(0, 24)), 0);
     EXPECT_EQ(qAlpha(open.pixel(12, 14)), 255);
 }
+
+TEST(Artwork, EveryCursorIconAndTreePictureIsThere) {
+    for (int id : {IDC_CURSOR_ZOOM_IN, IDC_CURSOR_SELECT, IDC_CURSOR_GRAB, IDC_CURSOR_ZOOM_OUT, IDC_CURSOR_HAND}) {
+        const QCursor cursor = LoadCursorResource(id);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << id;
+    }
+    EXPECT_EQ(LoadCursorResource(999).shape(), Qt::ArrowCursor);
+    for (int id : {IDR_MAINFRAME, IDR_QUILFETYPE}) EXPECT_FALSE(LoadIconResource(id).isNull()) << id;
+
+    // Seven 16 x 16 pictures; the first, a yellow folder on white, is the one shown.
+    const QImage tree = LoadBitmapResource(IDB_BOOKMARK_TREE);
+    ASSERT_EQ(tree.size(), QSize(7 * 16, 16));
+    EXPECT_EQ(tree.pixel(8, 10), qRgb(240, 200, 60));
+    EXPECT_EQ(tree.pixel(0, 0), qRgb(255, 255, 255));
+}
