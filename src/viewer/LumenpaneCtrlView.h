@@ -132,8 +132,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Asks every registered worker to stop and waits until all have left,
-    // handling no user input meanwhile; false when the view is closing.
+    // Asks every worker that uses the images, the decoded pages or the
+    // document to stop and waits until all have left, handling no user
+    // input meanwhile; false when the view is closing.
     bool StopAllWorkers();
     // Replaces the shown image under the lock that painting takes; frees the old one.
     void SwapShownImage(RgbImage* image);

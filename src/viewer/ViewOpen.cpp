@@ -87,12 +87,17 @@ int CLumenpaneCtrlView::OpenDocument(const std::string& location) {
 }
 
 bool CLumenpaneCtrlView::StopAllWorkers() {
-    for (platform::ThreadProc proc : {&DecodePagesThread, &DisplayThread, &PanThread, &RenderLeftPageThread,
-                                      &RenderRightPageThread})
-        m_threads.RequestStop(proc);
+    const platform::ThreadProc users[] = {&DecodePagesThread, &DisplayThread, &PanThread, &RenderLeftPageThread,
+                                          &RenderRightPageThread};
+    for (platform::ThreadProc proc : users) m_threads.RequestStop(proc);
+    auto anyRunning = [&] {
+        for (platform::ThreadProc proc : users)
+            if (m_threads.IsRunning(proc)) return true;
+        return false;
+    };
     // Events other than user input go on (repaints among them); the workers
     // end at their next test, after at most one decoding or rendering.
-    while (m_threads.CountActive() > 0) {
+    while (anyRunning()) {
         if (m_bClosing) return false;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         platform::SleepMs(2);
