@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "platform/Clock.h"
+#include "resources/Artwork.h"
+#include "resources/CommandIds.h"
 
 CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {
     // Painting covers every pixel; nothing is to be erased first.
@@ -19,12 +21,11 @@ CLumenpaneCtrlView::~CLumenpaneCtrlView() {
 }
 
 int CLumenpaneCtrlView::OnCreate() {
-    // Standard shapes until the program has cursor artwork of its own.
-    m_hCurZoomIn = QCursor(Qt::CrossCursor);
-    m_hCurZoomOut = QCursor(Qt::OpenHandCursor);
-    m_hCurGrab = QCursor(Qt::ClosedHandCursor);
-    m_hCurHand = QCursor(Qt::PointingHandCursor);
-    m_hCurSelect = QCursor(Qt::DragMoveCursor);
+    m_hCurZoomIn = LoadCursorResource(IDC_CURSOR_ZOOM_IN);
+    m_hCurZoomOut = LoadCursorResource(IDC_CURSOR_ZOOM_OUT);
+    m_hCurGrab = LoadCursorResource(IDC_CURSOR_GRAB);
+    m_hCurHand = LoadCursorResource(IDC_CURSOR_HAND);
+    m_hCurSelect = LoadCursorResource(IDC_CURSOR_SELECT);
     return 0;
 }
 
