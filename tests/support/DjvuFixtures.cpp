@@ -61,11 +61,32 @@ bool Succeeded(const std::string& program, const ToolResult& result) {
 
 }  // namespace
 
+namespace {
+
+// Everything one test process writes lies in one folder.
+std::filesystem::path ProcessTestRoot() {
+    static const std::filesystem::path root = [] {
+        const char* base = std::getenv("QF_TEST_TMP");
+        std::filesystem::path path =
+            std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().string()) /
+            ("quillfern-tests." + std::to_string(getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return root;
+}
+
+}  // namespace
+
+void RemoveProcessTestFolder() {
+    if (std::getenv("QF_KEEP_TEST_FILES")) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(ProcessTestRoot(), ignored);
+}
+
 std::string FreshTestFolder(const std::string& name) {
-    const char* root = std::getenv("QF_TEST_TMP");
-    const std::filesystem::path folder =
-        std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) /
-        (name + "." + std::to_string(getpid()));
+    const std::filesystem::path folder = ProcessTestRoot() / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -7,9 +7,12 @@
 
 namespace fixtures {
 
-// A fresh, empty folder <QF_TEST_TMP>/<name>.<process id>: test processes
-// that ctest runs side by side never share one.
+// A fresh, empty folder <name> in this test process's own folder under
+// QF_TEST_TMP: processes that ctest runs side by side never share one, and
+// the whole folder goes when the tests have run.
 std::string FreshTestFolder(const std::string& name);
+// Removes this process's folder, unless QF_KEEP_TEST_FILES is set.
+void RemoveProcessTestFolder();
 
 // A real document shipped with the library's package (QF_SAMPLE_DOC_DIR).
 std::string SampleDocument(const std::string& fileName);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/TextCodec.h"
+#include "support/DjvuFixtures.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
     DJVU::DjVuMessage::use_language();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    fixtures::RemoveProcessTestFolder();
+    return result;
 }
