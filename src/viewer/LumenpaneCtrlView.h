@@ -52,7 +52,8 @@ public:
     RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h);
     static DJVU::GRect ParseGeometry(const DJVU::GUTF8String& text);
 
-    // Workers; each takes the view as its parameter.
+    // Workers; each takes the view as its parameter, the render workers
+    // the page that their display worker hands them.
     int IsPagePending(int page);
     static unsigned DecodePagesThread(void* view);
     static unsigned RenderLeftPageThread(void* job);
@@ -62,8 +63,8 @@ public:
     static unsigned ResizeDebounceThread(void* view);
     // Starts the resize worker outside the registry; the view waits for it when it closes.
     bool StartResizeWorker();
-    // Waits, handling no user input, until pages a and b are decoded or no
-    // decode worker can still decode them; false when the view is closing.
+    // Waits in 10 ms polls until pages a and b are decoded or no decode
+    // worker can still decode them; false when the view is closing.
     bool WaitForPages(int a, int b);
 
     // Layout and zoom.
