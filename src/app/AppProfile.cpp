@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/UiText.h"
+#include "platform/UiText.h"
 #include "resources/StringTable.h"
 
 namespace {

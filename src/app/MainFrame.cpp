@@ -6,7 +6,7 @@
 
 #include "app/FlipToolBar.h"
 #include "app/QuillfernDoc.h"
-#include "app/UiText.h"
+#include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "pageturn/PageTurn.h"
 #include "resources/Artwork.h"

@@ -9,7 +9,7 @@
 #include "app/FlipErrorSink.h"
 #include "app/MainFrame.h"
 #include "app/QuillfernDoc.h"
-#include "app/UiText.h"
+#include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"

@@ -8,7 +8,7 @@
 #include "bookmarks/FilePaths.h"
 #include "bookmarks/LeftView.h"
 #include "bookmarks/MessageText.h"
-#include "bookmarks/UiText.h"
+#include "platform/UiText.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -36,7 +36,7 @@ void CLeftView::ExportBookmarkFile() {
 
     // Written beside the destination and renamed into place, so a failed
     // export leaves an existing file as it was.
-    QSaveFile file(ToQt(path));
+    QSaveFile file(FromUi(path));
     if (!file.open(QIODevice::WriteOnly)) {
         ShowBookmarkMessage(FormatText("fail to open file %s", path.c_str()));
         return;

@@ -14,7 +14,7 @@
 
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/MessageText.h"
-#include "bookmarks/UiText.h"
+#include "platform/UiText.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool IndexNameIsAComponentName(DJVU::DjVuDocEditor& editor, const std::string& d
 }
 
 std::string WriteBundledCopy(DJVU::DjVuDocEditor& editor, const std::string& destination) {
-    const QFileInfo target(ToQt(destination));
+    const QFileInfo target(FromUi(destination));
     QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
     if (!temporary.open()) return WriteFailure(destination, ToUi(temporary.errorString()));
     temporary.close();

@@ -3,7 +3,7 @@
 #include <QStyle>
 
 #include "bookmarks/BranchLineStyle.h"
-#include "bookmarks/UiText.h"
+#include "platform/UiText.h"
 #include "platform/Dialogs.h"
 #include "resources/Captions.h"
 
@@ -31,7 +31,7 @@ void CLeftView::OnInitialUpdate() {
 }
 
 QTreeWidgetItem* CLeftView::InsertRootItem(const std::string& label, int image) {
-    auto* item = new QTreeWidgetItem(QStringList{ToQt(label)});
+    auto* item = new QTreeWidgetItem(QStringList{FromUi(label)});
     if (image >= 0 && image < static_cast<int>(m_imageList.size())) item->setIcon(0, m_imageList[image]);
     int place = 0;
     while (place < topLevelItemCount() && topLevelItem(place)->text(0) < item->text(0)) ++place;
@@ -41,7 +41,7 @@ QTreeWidgetItem* CLeftView::InsertRootItem(const std::string& label, int image) 
 
 QTreeWidgetItem* CLeftView::InsertChildItem(const std::string& label, QTreeWidgetItem* parent) {
     if (!parent) return nullptr;
-    auto* item = new QTreeWidgetItem(parent, QStringList{ToQt(label)});
+    auto* item = new QTreeWidgetItem(parent, QStringList{FromUi(label)});
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (!m_imageList.empty()) item->setIcon(0, m_imageList[0]);
     return item;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/MainFrame.h"
-#include "app/UiText.h"
+#include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuTable.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/MainFrame.h"
-#include "app/UiText.h"
+#include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "resources/StringTable.h"
 #include "viewer/LumenpaneCtrlView.h"

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/UiText.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,13 +14,6 @@
 namespace platform {
 
 namespace {
-
-QString FromUi(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())); }
-
-std::string ToUi(const QString& text) {
-    QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 class QtDialogs : public DialogProvider {
 public:

@@ -66,3 +66,9 @@ void AppFixture::OpenThroughMenu(const std::string& path) {
     Frame()->CommandAction(ID_FILE_OPEN_DJVU)->trigger();
     WaitForViewIdle(View());
 }
+
+void AppFixture::ShowActiveFrame() {
+    Frame()->show();
+    QApplication::setActiveWindow(Frame());
+    QApplication::processEvents();
+}

@@ -29,6 +29,9 @@ protected:
     // Opens the document through the menu command and its (scripted) dialog.
     void OpenThroughMenu(const std::string& path);
 
+    // Shows the frame as the active window, as a user would see it.
+    void ShowActiveFrame();
+
     CMainFrame* Frame() const;
     CLeftView* Tree() const;
     CLumenpaneCtrlView* View() const;

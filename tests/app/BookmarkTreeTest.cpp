@@ -21,9 +21,7 @@ class BookmarkTree : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Frame()->show();
-        QApplication::setActiveWindow(Frame());
-        QApplication::processEvents();
+        ShowActiveFrame();
     }
 
     QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }

@@ -140,9 +140,7 @@ TEST_F(CommandRouting, HoveringAMenuItemShowsItsPromptThenReady) {
 }
 
 TEST_F(CommandRouting, HoveringAToolbarButtonShowsItsPromptAndTooltip) {
-    Frame()->show();
-    QApplication::setActiveWindow(Frame());
-    QApplication::processEvents();
+    ShowActiveFrame();
     QWidget* button = Frame()->m_wndToolBar->ButtonWidget(ID_VIEW_LAST_PAGE);
     QTest::mouseMove(button, button->rect().center());
     QApplication::processEvents();
@@ -152,9 +150,7 @@ TEST_F(CommandRouting, HoveringAToolbarButtonShowsItsPromptAndTooltip) {
 }
 
 TEST_F(CommandRouting, F6AndShiftF6SwitchBetweenThePanes) {
-    Frame()->show();
-    QApplication::setActiveWindow(Frame());
-    QApplication::processEvents();
+    ShowActiveFrame();
     ASSERT_EQ(Frame()->GetActiveView(), static_cast<QWidget*>(Tree()));
 
     QTest::keyClick(Frame(), Qt::Key_F6);

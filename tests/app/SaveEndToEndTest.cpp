@@ -19,9 +19,7 @@ class SaveEndToEnd : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Frame()->show();
-        QApplication::setActiveWindow(Frame());
-        QApplication::processEvents();
+        ShowActiveFrame();
     }
 
     std::string Destination(const char* name) {

@@ -1,5 +1,7 @@
 #include "support/DjvuFixtures.h"
 
+#include "platform/UiText.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -18,7 +20,6 @@ namespace fixtures {
 
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 std::string PageName(int page) {
     char name[32];
@@ -96,9 +97,9 @@ std::string SampleDocument(const std::string& fileName) { return std::string(QF_
 
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList args;
-    for (const std::string& argument : arguments) args << ToQt(argument);
+    for (const std::string& argument : arguments) args << FromUi(argument);
     QProcess process;
-    process.start(ToQt(program), args);
+    process.start(FromUi(program), args);
     ToolResult result;
     if (!process.waitForFinished(120000)) {
         result.errors = "did not finish: " + process.errorString().toStdString();

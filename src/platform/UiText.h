@@ -1,11 +1,11 @@
 #pragma once
-// Texts in the user-interface code page to and from Qt's strings.
+// Texts of the program (user-interface code page) to and from Qt strings.
 
 #include <QString>
 
 #include <string>
 
-inline QString ToQt(const std::string& text) {
+inline QString FromUi(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
