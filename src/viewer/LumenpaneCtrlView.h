@@ -156,6 +156,9 @@ private:
     unsigned DecodePages();
     unsigned DisplaySpread();
     unsigned PanPicture();
+    // Runs a worker's body; a library error or a failed allocation ends the
+    // worker early (result 1) and leaves the view usable.
+    unsigned RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)());
     // A page rectangle, or the background colour where the page cannot be rendered.
     RgbImage* RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h);
     // A rectangle of the spread (L, L + 1), split at the gutter and joined again.

@@ -54,8 +54,12 @@ unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
     RegistryExitGuard registered(view->m_threads);
     // A library error ends this worker; the pages it could not add show blank.
+    return view->RunWorkerBody(&CLumenpaneCtrlView::DecodePages);
+}
+
+unsigned CLumenpaneCtrlView::RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)()) {
     try {
-        return view->DecodePages();
+        return (this->*body)();
     } catch (const DJVU::GException&) {
         return 1;
     } catch (const std::exception&) {

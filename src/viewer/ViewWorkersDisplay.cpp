@@ -1,10 +1,7 @@
 // The display worker and its two render workers: the picture of the current
 // spread, composed off the user-interface thread and swapped in for painting.
 
-#include <GException.h>
-
 #include <condition_variable>
-#include <exception>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -85,13 +82,7 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     InputReadyOnExit inputReady{view->m_bInputReady};
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     if (!view->LockDisplay(displayLock)) return 1;
-    try {
-        return view->DisplaySpread();
-    } catch (const DJVU::GException&) {
-        return 1;
-    } catch (const std::exception&) {
-        return 1;
-    }
+    return view->RunWorkerBody(&CLumenpaneCtrlView::DisplaySpread);
 }
 
 RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h) {

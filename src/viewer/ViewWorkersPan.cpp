@@ -1,10 +1,7 @@
 // The pan worker: moves the shown picture of a zoomed spread and renders only
 // what the move uncovers.
 
-#include <GException.h>
-
 #include <cstdlib>
-#include <exception>
 
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
@@ -26,13 +23,7 @@ unsigned CLumenpaneCtrlView::PanThread(void* param) {
     RegistryExitGuard registered(view->m_threads);
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     if (!view->LockDisplay(displayLock)) return 1;
-    try {
-        return view->PanPicture();
-    } catch (const DJVU::GException&) {
-        return 1;
-    } catch (const std::exception&) {
-        return 1;
-    }
+    return view->RunWorkerBody(&CLumenpaneCtrlView::PanPicture);
 }
 
 unsigned CLumenpaneCtrlView::PanPicture() {
