@@ -144,6 +144,9 @@ private:
     // Replaces a running pan and display worker by a new display worker;
     // false, with input accepted again, when the registry refuses it.
     bool StartDisplayAfterZoom();
+    // Takes a zoom step from the saved view: layout, sizes, scroll kept at the
+    // anchor, then a new display worker; false when it could not start.
+    bool ApplyZoomStep(int level, bool zoomingIn);
     // The calling worker's stop flag is set, or the view is closing.
     bool ShouldStop();
     // Takes the display lock for a display or pan worker; false when told to stop meanwhile.

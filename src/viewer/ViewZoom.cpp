@@ -50,17 +50,7 @@ void CLumenpaneCtrlView::OnZoomIn() {
         m_state.m_nCursorState = 3;
         return;
     }
-    m_bInputReady = 0;
-    ComputeSpreadLayout();
-    m_state.m_nZoom = step.level;
-    ApplyZoomRule();
-    const PixelPoint scroll =
-        spread::ScrollZoomingIn(SavedOf(m_state), m_ptAnchor, m_state.m_nDisplayWidth, m_state.m_nDisplayHeight,
-                                m_state.m_rcView.Width(), m_state.m_rcView.Height());
-    m_state.m_nScrollX = scroll.x;
-    m_state.m_nScrollY = scroll.y;
-    UpdateScrollLimits();
-    if (StartDisplayAfterZoom()) m_state.m_nCursorState = 3;
+    if (ApplyZoomStep(step.level, true)) m_state.m_nCursorState = 3;
 }
 
 void CLumenpaneCtrlView::OnZoomOut() {
@@ -72,17 +62,25 @@ void CLumenpaneCtrlView::OnZoomOut() {
     const spread::ZoomStep step = spread::ZoomOutStep(z);
     // At the floor the view stays as it is.
     if (!step.changes) return;
+    ApplyZoomStep(step.level, false);
+}
+
+bool CLumenpaneCtrlView::ApplyZoomStep(int level, bool zoomingIn) {
     m_bInputReady = 0;
     ComputeSpreadLayout();
-    m_state.m_nZoom = step.level;
+    m_state.m_nZoom = level;
     ApplyZoomRule();
+    const int vw = m_state.m_rcView.Width();
+    const int vh = m_state.m_rcView.Height();
     const PixelPoint scroll =
-        spread::ScrollKeepingAnchor(SavedOf(m_state), m_ptAnchor, m_state.m_nDisplayWidth, m_state.m_nDisplayHeight,
-                                    m_state.m_rcView.Width(), m_state.m_rcView.Height());
+        zoomingIn ? spread::ScrollZoomingIn(SavedOf(m_state), m_ptAnchor, m_state.m_nDisplayWidth,
+                                            m_state.m_nDisplayHeight, vw, vh)
+                  : spread::ScrollKeepingAnchor(SavedOf(m_state), m_ptAnchor, m_state.m_nDisplayWidth,
+                                                m_state.m_nDisplayHeight, vw, vh);
     m_state.m_nScrollX = scroll.x;
     m_state.m_nScrollY = scroll.y;
     UpdateScrollLimits();
-    StartDisplayAfterZoom();
+    return StartDisplayAfterZoom();
 }
 
 void CLumenpaneCtrlView::FitNow() {
