@@ -7,6 +7,9 @@
 
 #include <map>
 
+#include "bookmarks/TreeHost.h"
+#include "viewer/ViewHost.h"
+
 class CLeftView;
 class CLumenpaneCtrlView;
 class CFlipToolBar;
@@ -17,7 +20,7 @@ class QLabel;
 class QSplitter;
 class QStatusBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public ViewHost, public TreeHost {
     Q_OBJECT
 public:
     static constexpr int kTreePaneWidth = 205;
@@ -72,6 +75,22 @@ public:
     void OnViewStatusBar();
     void OnNextPane();
     void OnPrevPane();
+
+    // What the page view asks of its host.
+    int TurnStyle() const override;
+    void FillPageBox(int pageCount) override;
+    void SelectPageEntry(int entry) override;
+    int SelectedPageEntry() const override;
+    void PostPageSelection() override;
+    void EnableToolbarButton(int id, bool enabled) override;
+    void ResetTurnStyle() override;
+    void ShowDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records) override;
+    int SelectedBookmarkPage() const override;
+    void ClearSelectedBookmarkPage() override;
+    void SetDocumentTitle(const std::string& location) override;
+    // What the bookmark tree asks of its host.
+    int CurrentLeftPage() const override;
+    void GoToBookmarkPage(int page) override;
 
     QSplitter* m_wndSplitter = nullptr;
     CFlipToolBar* m_wndToolBar = nullptr;

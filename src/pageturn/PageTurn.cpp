@@ -18,7 +18,7 @@ int CPageTurn::Init() {
     return 0;
 }
 
-int CPageTurn::SetOwner(CLumenpaneCtrlView* view, CMainFrame* frame) {
+int CPageTurn::SetOwner(CLumenpaneCtrlView* view, TurnHost* frame) {
     m_pView = view;
     m_pFrame = frame;
     return 0;

@@ -5,12 +5,12 @@
 
 #include <atomic>
 
+#include "pageturn/TurnHost.h"
 #include "platform/AutoResetEvent.h"
 #include "viewer/Geometry.h"
 #include "viewer/RgbImage.h"
 
 class CLumenpaneCtrlView;
-class CMainFrame;
 
 enum TurnKind { TURN_KIND_NEXT = 0, TURN_KIND_PREV = 1, TURN_KIND_LAST = 2, TURN_KIND_FIRST = 3 };
 enum TurnStyle { TURN_STYLE_SMOOTH = 0, TURN_STYLE_ROLLING = 1, TURN_STYLE_NATURAL = 2, TURN_STYLE_FAST = 3 };
@@ -26,7 +26,7 @@ public:
     CPageTurn& operator=(const CPageTurn&) = delete;
 
     int Init();
-    int SetOwner(CLumenpaneCtrlView* view, CMainFrame* frame);
+    int SetOwner(CLumenpaneCtrlView* view, TurnHost* frame);
     int FreeImages();
 
     float m_fScale = 1.0f;
@@ -47,7 +47,8 @@ public:
     // Rectangle of each Natural frame that was filled; all -1 means none.
     PixelRect m_rcDirty[kFlipFrames] = {};
     CLumenpaneCtrlView* m_pView = nullptr;
-    CMainFrame* m_pFrame = nullptr;
+    // The window whose toolbar holds the style.
+    TurnHost* m_pFrame = nullptr;
     std::atomic<int> m_nFrameCount{0};
     // Lives as long as the record, so a painter that comes late never
     // signals an event that is gone; a run resets it when it starts.
