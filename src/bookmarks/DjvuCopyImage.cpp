@@ -7,6 +7,7 @@
 #include <DjVuDocEditor.h>
 #include <IFFByteStream.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "bookmarks/DjvuText.h"
@@ -44,9 +45,18 @@ GUTF8String SavedNameOfInclude(GUTF8String id, const DjVmDir& dir) {
 // A component's bytes as an indirect copy holds them: its chunks copied,
 // included components named by their saved names.
 std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
+    // Read from the pool in large pieces: each of its reads may open and map the whole source file.
+    std::string data(static_cast<size_t>(std::max(pool->get_length(), 0)), '\0');
+    size_t done = 0;
+    while (done < data.size()) {
+        const int n = pool->get_data(data.data() + done, static_cast<int>(done), static_cast<int>(data.size() - done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    data.resize(done);
     const GP<ByteStream> out = ByteStream::create();
     {
-        const GP<IFFByteStream> iffIn = IFFByteStream::create(pool->get_stream());
+        const GP<IFFByteStream> iffIn = IFFByteStream::create(ByteStream::create(data.data(), data.size()));
         const GP<IFFByteStream> iffOut = IFFByteStream::create(out);
         GUTF8String chunk;
         if (iffIn->get_chunk(chunk)) {

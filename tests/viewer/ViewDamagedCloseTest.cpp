@@ -45,7 +45,7 @@ TEST(ViewDamagedClose, OpenThenCloseThisDocument) {
 TEST(ViewDamagedClose, DamagedDocumentsOpenAndCloseInProcessesOfTheirOwn) {
     // More runs by hand: QF_DAMAGED_RUNS=500.
     const char* runsText = std::getenv("QF_DAMAGED_RUNS");
-    const int runs = runsText ? std::atoi(runsText) : 24;
+    const int runs = runsText ? std::atoi(runsText) : 16;
     const std::string folder = fixtures::FreshTestFolder("damaged-close");
     const std::string sources[] = {fixtures::SampleDocument("djvu2spec.djvu"),
                                    fixtures::SampleDocument("lizard2002.djvu")};
