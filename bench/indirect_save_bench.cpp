@@ -7,6 +7,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,7 +90,7 @@ double Median(std::vector<double> values) {
 int main() {
     platform::InitLocale();
     DJVU::DjVuMessage::use_language();
-    const fs::path work = fs::temp_directory_path() / "quillfern-indirect-save-bench";
+    const fs::path work = fs::temp_directory_path() / ("quillfern-indirect-save-bench." + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     const std::string book = MakeBook(work);
