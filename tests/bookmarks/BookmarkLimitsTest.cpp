@@ -108,10 +108,13 @@ TEST(BookmarkLimits, ADocumentOutlineTooDeepIsNotShownAndSaysWhy) {
 // deleting a bookmark and destroying the pane take it apart without recursion.
 TEST(BookmarkLimits, ATreeAsDeepAsTheIssuesIsClearedDeletedAndDestroyed) {
     platform::ScriptedDialogs dialogs;
+    // Built apart and then hung under the root, which is quicker than item by item in the pane.
     auto build = [](CLeftView& view) {
         view.ClearBookmarkTree();
-        QTreeWidgetItem* item = view.topLevelItem(0);
-        for (int i = 0; i < kIssueDepth; ++i) item = view.InsertChildItem("Level #1", item);
+        auto* top = new QTreeWidgetItem(QStringList{"Level #1"});
+        QTreeWidgetItem* item = top;
+        for (int i = 1; i < kIssueDepth; ++i) item = new QTreeWidgetItem(item, QStringList{"Level #1"});
+        view.topLevelItem(0)->addChild(top);
     };
     {
         CLeftView view;
