@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <DjVuDocument.h>
 
 #include <sys/resource.h>
@@ -253,4 +256,23 @@ TEST(SaveWithBookmarks, AWriteBeyondAFileSizeLimitShowsOneMessageAndChangesNothi
         }
     }
     EXPECT_EQ(fixtures::ReadFileBytes(source), sourceBytes);
+}
+
+TEST(SaveWithBookmarks, TheWaitCursorShowsWhileTheCopyIsWritten) {
+    const std::string folder = fixtures::FreshTestFolder("save-wait-cursor");
+    const std::string source = folder + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {2, ""}));
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
+    pane.dialogs.AnswerFile(folder + "/out.djvu");
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+    // Runs as soon as the save lets events through, which it does once the wait cursor is set.
+    std::optional<Qt::CursorShape> during;
+    QTimer::singleShot(0, [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor()) during = cursor->shape();
+    });
+    pane.Save(source);
+    ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + folder + "/out.djvu completed");
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
