@@ -2,8 +2,10 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <fstream>
 
+#include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/BookmarkTextFile.h"
 #include "bookmarks/FilePaths.h"
 #include "bookmarks/LeftView.h"
@@ -63,6 +65,13 @@ void CLeftView::ImportBookmarkFile() {
     std::vector<BOOKMARKITEM> records;
     if (ReadBookmarkLines(file, records)) {
         ShowBookmarkMessage(FormatText("fail to read bookmark info from %s", path.c_str()));
+        return;
+    }
+    // Larger or deeper trees than the program can save or handle are refused as a whole.
+    const int count = static_cast<int>(std::min<size_t>(records.size(), kMaxOutlineEntries + 1));
+    const std::string refusal = RefusalOfBookmarkList(count, records.data());
+    if (!refusal.empty()) {
+        ShowBookmarkMessage(FormatText("fail to read bookmark info from %s", path.c_str()) + "\n" + refusal);
         return;
     }
     InsertBookmarkToTreeCtrl(records);

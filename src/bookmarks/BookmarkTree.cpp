@@ -4,7 +4,10 @@
 #include <new>
 #include <utility>
 
+#include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/LeftView.h"
+#include "bookmarks/MessageText.h"
+#include "bookmarks/PreorderLevels.h"
 
 int CLeftView::CollectBookmarks(std::vector<BOOKMARKITEM>& list) {
     list.clear();
@@ -27,36 +30,21 @@ int CLeftView::CollectBookmarks(std::vector<BOOKMARKITEM>& list) {
 }
 
 int CLeftView::ClearBookmarkTree() {
-    clear();
+    RemoveAllItems();
     m_strRootNames[0] = kRootLabel;
     InsertRootItem(m_strRootNames[0], 0);
     m_nTitleSeq = 1;
     return 0;
 }
 
-// Each record goes under the current parent; a record with children becomes
-// the parent of the records it claims, and a level whose records are all
-// there hands back to the level above. Counts that do not fit the list are
-// harmless: open levels stay short, and surplus records rise to the top.
+// Each record goes under the current parent, as PreorderLevels places it.
 template <typename Record, typename LabelOf>
 void CLeftView::RebuildTree(int count, const Record* records, LabelOf labelOf) {
     ClearBookmarkTree();
     QTreeWidgetItem* root = topLevelItem(0);
-    std::vector<std::pair<QTreeWidgetItem*, int>> openLevels;  // parent above, records it still expects
-    QTreeWidgetItem* parent = root;
-    int remaining = 0;
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* item = InsertChildItem(labelOf(records[i]), parent);
-        if (!openLevels.empty() && --remaining == 0) {
-            std::tie(parent, remaining) = openLevels.back();
-            openLevels.pop_back();
-        }
-        if (records[i].nChild > 0) {
-            openLevels.emplace_back(parent, remaining);
-            parent = item;
-            remaining = records[i].nChild;
-        }
-    }
+    PreorderLevels<QTreeWidgetItem*> levels(root);
+    for (int i = 0; i < count; ++i)
+        levels.Placed(InsertChildItem(labelOf(records[i]), levels.parent()), records[i].nChild);
     root->setExpanded(true);
     if (root->childCount() > 0) root->child(0)->setExpanded(true);
 }
@@ -73,9 +61,12 @@ void CLeftView::InsertBookmarkToTreeCtrl(int count, const DOCBOOKMARK* records) 
 
 int CLeftView::LoadDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records) {
     m_nPageCount = pageCount;
-    if (noOutline == 1)
+    // The tree holds the open document's bookmarks or none, never another document's.
+    const std::string refusal = noOutline == 1 || !records ? std::string() : RefusalOfBookmarkList(count, records);
+    if (noOutline == 1 || !refusal.empty())
         ClearBookmarkTree();
     else
         InsertBookmarkToTreeCtrl(count, records);
+    if (!refusal.empty()) ShowBookmarkMessage("the outline of the document is not shown: " + refusal);
     return 0;
 }

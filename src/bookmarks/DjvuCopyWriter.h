@@ -1,9 +1,12 @@
 #pragma once
 // Writing the edited copy of a document, bundled or indirect, without ever
-// touching the files it was read from.
+// touching the files it was read from. The library writes the copy into
+// memory; its files go to disk all or nothing.
 
 #include <string>
 #include <vector>
+
+#include "bookmarks/FileSetWriter.h"
 
 namespace DJVU {
 class DjVuDocEditor;
@@ -13,17 +16,16 @@ class DjVuDocEditor;
 // indirect document, each component file beside it.
 std::vector<std::string> FilesOfSourceDocument(DJVU::DjVuDocEditor& editor, const std::string& sourcePath);
 
-// The files an indirect save at `destination` would write: the index and one
-// file per component in the same folder.
-std::vector<std::string> FilesOfIndirectCopy(DJVU::DjVuDocEditor& editor, const std::string& destination);
+// The copy's files in memory, the index (or the bundle) last. The empty text
+// on success, otherwise the text to show.
+std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
+                          std::vector<PlannedFile>& files);
 
-// True when the index of an indirect save at `destination` would have the
-// name of one of its own component files, which would then be lost.
-bool IndexNameIsAComponentName(DJVU::DjVuDocEditor& editor, const std::string& destination);
+// True when the index of an indirect copy would have the name of one of its
+// own component files, which would then be lost.
+bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files);
 
-// Each gives the empty text on success, otherwise the text to show. The
-// bundle goes to a temporary file beside the destination that replaces it
-// only once complete, so a failure leaves no partial file and an existing
-// destination intact.
-std::string WriteBundledCopy(DJVU::DjVuDocEditor& editor, const std::string& destination);
-std::string WriteIndirectCopy(DJVU::DjVuDocEditor& editor, const std::string& destination);
+// Puts the files in place, replacing files of the same names only once every
+// one was written. The empty text on success, otherwise the text to show,
+// which names the file that failed; nothing is then left or changed.
+std::string WriteCopyFiles(const std::vector<PlannedFile>& files, uint64_t byteLimit = kNoWriteLimit);

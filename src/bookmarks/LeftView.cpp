@@ -8,7 +8,6 @@
 #include "resources/Captions.h"
 
 CLeftView::CLeftView(QWidget* parent) : QTreeWidget(parent) { OnCreate(); }
-CLeftView::~CLeftView() = default;
 
 int CLeftView::OnCreate() {
     // Lines and expand buttons, none at the root level; labels edited in place.

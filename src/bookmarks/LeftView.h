@@ -41,6 +41,9 @@ public:
     int CollectBookmarks(std::vector<BOOKMARKITEM>& list);
     // The root alone again; the next default title is number 1.
     int ClearBookmarkTree();
+    // Deletes the item with its whole subtree, however deep, without recursion.
+    void DeleteItemTree(QTreeWidgetItem* item);
+    void RemoveAllItems();
     // Replaces the tree by the root and the records (a list without root element).
     void InsertBookmarkToTreeCtrl(const std::vector<BOOKMARKITEM>& records);
     void InsertBookmarkToTreeCtrl(int count, const DOCBOOKMARK* records);

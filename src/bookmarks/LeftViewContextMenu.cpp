@@ -84,7 +84,7 @@ void CLeftView::OnBookmarkAppend() {
 // A bookmark goes with its whole subtree, without a question; the root stays.
 void CLeftView::OnBookmarkDelete() {
     QTreeWidgetItem* item = itemFromIndex(m_hContextItem);
-    if (item && item->parent()) delete item;
+    if (item && item->parent()) DeleteItemTree(item);
 }
 
 void CLeftView::OnBookmarkRename() {

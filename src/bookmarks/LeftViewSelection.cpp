@@ -21,9 +21,15 @@ void CLeftView::OnSelChanged(QTreeWidgetItem* item) {
 
 namespace {
 
-void CollectExpanded(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>& expanded) {
-    if (item->isExpanded()) expanded.push_back(item);
-    for (int i = 0; i < item->childCount(); ++i) CollectExpanded(item->child(i), expanded);
+// The tree may be as deep as its items: walked with a stack of its own.
+void CollectExpanded(QTreeWidgetItem* top, std::vector<QTreeWidgetItem*>& expanded) {
+    std::vector<QTreeWidgetItem*> pending{top};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (item->isExpanded()) expanded.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    }
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ void CLeftView::KeepBookmarksDuring(const std::function<void()>& work) {
     }
     work();
     const QSignalBlocker blocker(this);
-    clear();
+    RemoveAllItems();
     addTopLevelItems(kept);
     for (QTreeWidgetItem* item : expanded) item->setExpanded(true);
     m_nTitleSeq = titleSeq;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "bookmarks/BookmarkLabel.h"
+#include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/DjvuCopyWriter.h"
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FilePaths.h"
@@ -19,12 +20,10 @@
 #include "bookmarks/MessageText.h"
 #include "bookmarks/OutlineAccess.h"
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 #include "resources/Captions.h"
 
 namespace {
-
-// The outline stores its entry count, and so every child count, in 16 bits.
-constexpr size_t kMaxOutlineEntries = 65535;
 
 GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
     try {
@@ -54,6 +53,24 @@ platform::FileRequest DestinationRequest() {
     request.pattern = "*.djvu";
     request.defaultSuffix = "djvu";
     return request;
+}
+
+// The copy made and written under the wait cursor: the text to show when it
+// is refused or fails, otherwise the empty text.
+std::string WriteCopy(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
+                      const std::vector<std::string>& sourceFiles) {
+    const platform::WaitCursor waitCursor;
+    std::vector<PlannedFile> copy;
+    const std::string failure = MakeCopyFiles(editor, destination, bundled, copy);
+    if (!failure.empty()) return failure;
+    if (!bundled && IndexNameIsAComponentName(copy)) return "select different DjVu file name to save as";
+    std::vector<std::string> paths;
+    for (const PlannedFile& file : copy) paths.push_back(file.path);
+    std::string clash;
+    if (!bundled && AnyIsSameFile(paths, sourceFiles, clash))
+        return FormatText("the indirect document would overwrite %s: select different folder to save as",
+                          clash.c_str());
+    return WriteCopyFiles(copy);
 }
 
 }  // namespace
@@ -111,20 +128,7 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
 
     const bool bundled = platform::ShowMessage("Save as bundle djvu file ?(yes=bundle,no=indirect)", kAppTitle,
                                                platform::MessageButtons::YesNo, this) == platform::MessageAnswer::Yes;
-    if (!bundled && IndexNameIsAComponentName(*editor, destination)) {
-        ShowBookmarkMessage("select different DjVu file name to save as");
-        return;
-    }
-    if (!bundled && AnyIsSameFile(FilesOfIndirectCopy(*editor, destination), sourceFiles, clash)) {
-        ShowBookmarkMessage(FormatText("the indirect document would overwrite %s: select different folder to save as",
-                                       clash.c_str()));
-        return;
-    }
-    const std::string failure =
-        bundled ? WriteBundledCopy(*editor, destination) : WriteIndirectCopy(*editor, destination);
-    if (!failure.empty()) {
-        ShowBookmarkMessage(failure);
-        return;
-    }
-    ShowBookmarkMessage(FormatText("Insertion of bookmark to %s completed", destination.c_str()));
+    const std::string failure = WriteCopy(*editor, destination, bundled, sourceFiles);
+    ShowBookmarkMessage(failure.empty() ? FormatText("Insertion of bookmark to %s completed", destination.c_str())
+                                        : failure);
 }

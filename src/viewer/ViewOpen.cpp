@@ -127,7 +127,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
     SwapShownImage(nullptr);
     update();
-    if (m_state.m_pDocument) m_state.m_pDocument = nullptr;
+    m_state.ReleaseDocument();
     if (m_bClosing) return 0;
 
     m_state.ResetDocumentValues();
@@ -143,7 +143,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     const DJVU::GURL url = DJVU::GURL::Filename::UTF8(platform::AnsiToUtf8(PathOfLocation(location)).c_str());
     if (m_bClosing) return 0;
 
-    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url);
+    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url, m_state.m_pLibraryThreads->Port());
     if (!m_state.m_pDocument || !m_state.m_pDocument->wait_for_complete_init() ||
         !m_state.m_pDocument->is_init_ok())
         return -1;

@@ -4,13 +4,18 @@
 
 #include "viewer/CountedAlloc.h"
 
-CViewerState::CViewerState() {
+CViewerState::CViewerState() : m_pLibraryThreads(LibraryThreadWatch::create()) {
     // Counts from here on the blocks of this view: the registry's list comes next.
     g_nLiveBlocks = 0;
 }
 
-CViewerState::~CViewerState() {
-    if (m_pDocument) m_pDocument = nullptr;
+CViewerState::~CViewerState() { ReleaseDocument(); }
+
+void CViewerState::ReleaseDocument() {
+    if (!m_pDocument) return;
+    // Bounded, so that closing stays quick even when a decoding does not stop.
+    m_pLibraryThreads->StopAndWait(*m_pDocument, std::chrono::milliseconds(700));
+    m_pDocument = nullptr;
 }
 
 void CViewerState::ResetDocumentValues() {
@@ -53,5 +58,5 @@ void CViewerState::Clear() {
         std::lock_guard<std::mutex> lock(m_shownLock);
         m_pShownImage = FreeRgbImage(m_pShownImage);
     }
-    if (m_pDocument) m_pDocument = nullptr;
+    ReleaseDocument();
 }

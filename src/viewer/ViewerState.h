@@ -18,6 +18,7 @@
 #include "bookmarks/DocBookmark.h"
 #include "viewer/Geometry.h"
 #include "viewer/LinkedList.h"
+#include "viewer/LibraryThreadWatch.h"
 #include "viewer/RgbImage.h"
 
 namespace DJVU {
@@ -50,6 +51,9 @@ public:
 
     // Releases the outline array, the decoded pages, the images and the document.
     void Clear();
+    // Releases the document once the threads that the library still runs
+    // for it have been stopped and have ended (waiting a bounded time).
+    void ReleaseDocument();
     // Sets every member from m_nPageCount through m_nDisplayHeight to 0.
     void ResetDocumentValues();
     // Reads the open document's outline into m_pOutline; 0 on success, when
@@ -63,6 +67,8 @@ public:
     int m_nPageHeight100 = 0;
     int m_nZoom = 0;
     GP<DJVU::DjVuDocument> m_pDocument;
+    // The port every document of the view is opened with.
+    const GP<LibraryThreadWatch> m_pLibraryThreads;
     std::atomic<unsigned char> m_bDocOpen{0};
     LinkedList* m_pDecodedPages = nullptr;
     RgbImage* m_pLeftImage = nullptr;

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <DjVuDocument.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <map>
 
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/LeftView.h"
 #include "bookmarks/OutlineText.h"
 #include "platform/ScriptedDialogs.h"
@@ -22,18 +29,6 @@ namespace {
 const char kQuestion[] = "Save as bundle djvu file ?(yes=bundle,no=indirect)";
 const std::vector<OutlineEntry> kSourceOutline = {
     {2, "A", "#1"}, {0, "B", "#2"}, {0, "C", "#3"}, {1, "D", "#2"}, {0, "D1", "#3"}};
-
-// Every file below the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        files[name] = entry.is_symlink() ? "link to " + fs::read_symlink(entry.path()).string()
-                      : entry.is_regular_file() ? fixtures::ReadFileBytes(entry.path().string())
-                                                : "folder";
-    }
-    return files;
-}
 
 std::vector<BOOKMARKITEM> ListOf(CLeftView& view) {
     std::vector<BOOKMARKITEM> list;
@@ -51,6 +46,27 @@ void LoadTreeFromDocument(CLeftView& view, const std::string& path) {
                                state.m_pOutline);
     state.Clear();
 }
+
+// A file-size limit for this process while it lives, with the signal that
+// would end the process ignored: writes past the limit then fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
 
 struct SavePane {
     SavePane() { view.OnInitialUpdate(); }
@@ -198,4 +214,65 @@ TEST(SaveWithBookmarks, MoreBookmarksThanAnOutlineHoldsAreRefused) {
     EXPECT_NE(pane.dialogs.MessageTexts()[0].find("65535"), std::string::npos);
     EXPECT_TRUE(pane.dialogs.FileDialogs().empty());
     EXPECT_EQ(Snapshot(folder), before);
+}
+
+TEST(SaveWithBookmarks, AWriteBeyondAFileSizeLimitShowsOneMessageAndChangesNothing) {
+    const std::string source = fixtures::SampleDocument("lizard2002.djvu");
+    const std::string sourceBytes = fixtures::ReadFileBytes(source);
+    // Its files: a shared dictionary of 1,624 bytes, pages of 14,427 and 9,575, and a small index.
+    const rlim_t limits[] = {0, 1, 1623, 1624, 9575, 14426};
+    for (const bool bundled : {true, false}) {
+        for (const bool overEarlierCopy : {false, true}) {
+            const std::string folder = fixtures::FreshTestFolder("save-size-limit");
+            const std::string destination = folder + "/copy.djvu";
+            if (overEarlierCopy) {
+                SavePane earlier;
+                earlier.view.InsertBookmarkToTreeCtrl({{0, "Earlier #2"}});
+                earlier.dialogs.AnswerFile(destination);
+                earlier.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+                earlier.Save(source);
+                ASSERT_EQ(earlier.dialogs.MessageTexts().back(), "Insertion of bookmark to " + destination + " completed");
+            }
+            const std::map<std::string, std::string> before = Snapshot(folder);
+            for (const rlim_t limit : limits) {
+                SCOPED_TRACE(std::string(bundled ? "bundled" : "indirect") + (overEarlierCopy ? " over a copy" : "") +
+                             ", limit " + std::to_string(limit));
+                SavePane pane;
+                pane.view.InsertBookmarkToTreeCtrl({{1, "A #1"}, {0, "B #2"}});
+                pane.dialogs.AnswerFile(destination);
+                pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+                {
+                    const FileSizeLimit fileSizeLimit(limit);
+                    pane.Save(source);
+                }
+                const std::vector<std::string> messages = pane.dialogs.MessageTexts();
+                ASSERT_EQ(messages.size(), 2u);
+                EXPECT_EQ(messages[1].rfind("fail to write file " + folder + "/", 0), 0u) << messages[1];
+                EXPECT_NE(messages[1].find("File too large"), std::string::npos) << messages[1];
+                EXPECT_EQ(Snapshot(folder), before);
+                EXPECT_EQ(EntriesOfList(ListOf(pane.view)),
+                          (std::vector<OutlineEntry>{{1, "A", "#1"}, {0, "B", "#2"}}));
+            }
+        }
+    }
+    EXPECT_EQ(fixtures::ReadFileBytes(source), sourceBytes);
+}
+
+TEST(SaveWithBookmarks, TheWaitCursorShowsWhileTheCopyIsWritten) {
+    const std::string folder = fixtures::FreshTestFolder("save-wait-cursor");
+    const std::string source = folder + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {2, ""}));
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
+    pane.dialogs.AnswerFile(folder + "/out.djvu");
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+    // Runs as soon as the save lets events through, which it does once the wait cursor is set.
+    std::optional<Qt::CursorShape> during;
+    QTimer::singleShot(0, [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor()) during = cursor->shape();
+    });
+    pane.Save(source);
+    ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + folder + "/out.djvu completed");
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,0 +1,108 @@
+#include "bookmarks/DjvuCopyImage.h"
+
+#include <ByteStream.h>
+#include <DataPool.h>
+#include <DjVmDir.h>
+#include <DjVmDoc.h>
+#include <DjVuDocEditor.h>
+#include <IFFByteStream.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "bookmarks/DjvuText.h"
+
+using DJVU::ByteStream;
+using DJVU::DjVmDir;
+using DJVU::GUTF8String;
+using DJVU::IFFByteStream;
+
+namespace {
+
+std::string BytesOf(ByteStream& stream) {
+    const DJVU::TArray<char> data = stream.get_data();
+    return std::string(static_cast<const char*>(data), data.size());
+}
+
+GUTF8String ChunkText(IFFByteStream& in) {
+    GUTF8String text;
+    char buffer[1024];
+    while (const size_t length = in.read(buffer, sizeof buffer)) text += GUTF8String(buffer, length);
+    return text;
+}
+
+// An INCL chunk names a component by its id; the copy names it by the file
+// name it is saved under, as the library's own indirect writer does.
+GUTF8String SavedNameOfInclude(GUTF8String id, const DjVmDir& dir) {
+    while (id.length() && id[0] == '\n') id = id.substr(1, -1);
+    while (id.length() && id[static_cast<int>(id.length()) - 1] == '\n') id.setat(id.length() - 1, 0);
+    DJVU::GPList<DjVmDir::File> files = dir.get_files_list();
+    for (DJVU::GPosition pos = files; pos; ++pos)
+        if (files[pos]->get_load_name() == id) return files[pos]->get_save_name();
+    return id;
+}
+
+// A component's bytes as an indirect copy holds them: its chunks copied,
+// included components named by their saved names.
+std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
+    // Read from the pool in large pieces: each of its reads may open and map the whole source file.
+    std::string data(static_cast<size_t>(std::max(pool->get_length(), 0)), '\0');
+    size_t done = 0;
+    while (done < data.size()) {
+        const int n = pool->get_data(data.data() + done, static_cast<int>(done), static_cast<int>(data.size() - done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    data.resize(done);
+    const GP<ByteStream> out = ByteStream::create();
+    {
+        const GP<IFFByteStream> iffIn = IFFByteStream::create(ByteStream::create(data.data(), data.size()));
+        const GP<IFFByteStream> iffOut = IFFByteStream::create(out);
+        GUTF8String chunk;
+        if (iffIn->get_chunk(chunk)) {
+            iffOut->put_chunk(chunk, true);
+            if (!chunk.cmp("FORM:", 5)) {
+                for (; iffIn->get_chunk(chunk); iffIn->close_chunk()) {
+                    iffOut->put_chunk(chunk);
+                    if (chunk == "INCL")
+                        iffOut->get_bytestream()->writestring(SavedNameOfInclude(ChunkText(*iffIn), dir));
+                    else
+                        iffOut->copy(*iffIn->get_bytestream());
+                    iffOut->close_chunk();
+                }
+            } else {
+                iffOut->copy(*iffIn->get_bytestream());
+            }
+            iffOut->close_chunk();
+            iffIn->close_chunk();
+        }
+    }
+    return BytesOf(*out);
+}
+
+}  // namespace
+
+std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
+    const GP<ByteStream> bundle = ByteStream::create();
+    // A document of one page keeps its outline only in the multi-page form.
+    editor.write(bundle, true);
+    return {PlannedFile{destination, BytesOf(*bundle)}};
+}
+
+std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
+    const GP<DJVU::DjVmDoc> document = editor.get_djvm_doc();
+    const GP<DjVmDir> dir = document->get_djvm_dir();
+    const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+    std::vector<PlannedFile> files;
+    // Components that would share a file name get distinct ones first.
+    DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
+    for (DJVU::GPosition pos = components; pos; ++pos) {
+        const DjVmDir::File& component = *components[pos];
+        files.push_back(PlannedFile{(folder / AnsiFromUtf8String(component.get_save_name())).string(),
+                                    ComponentBytes(document->get_data(component.get_load_name()), *dir)});
+    }
+    const GP<ByteStream> index = ByteStream::create();
+    document->write_index(index);
+    files.push_back(PlannedFile{destination, BytesOf(*index)});
+    return files;
+}

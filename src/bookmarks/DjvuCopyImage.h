@@ -1,0 +1,20 @@
+#pragma once
+// The edited document as the files of its copy, written by the library into
+// memory: the program puts them on disk itself (FileSetWriter.h).
+
+#include <string>
+#include <vector>
+
+#include "bookmarks/FileSetWriter.h"
+
+namespace DJVU {
+class DjVuDocEditor;
+}
+
+// One bundle file at the destination. Raises the library's errors.
+std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);
+
+// The component files in directory order, in the destination's folder under
+// the names the library gives them, then the index at the destination.
+// Raises the library's errors.
+std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);

@@ -1,0 +1,27 @@
+#pragma once
+// Writing a set of files all or nothing: each file is written completely
+// under a temporary name beside its destination, and only when every one was
+// written are they renamed into place, in their order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PlannedFile {
+    std::string path;  // the destination
+    std::string bytes;
+};
+
+struct FileSetFailure {
+    std::string path;    // the destination whose file could not be written
+    std::string reason;  // the system's text for the error
+};
+
+inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
+
+// Nothing when every file is in place. Otherwise the file that failed and
+// why; every temporary file is then removed and no existing file changed.
+// Writes beyond byteLimit bytes in all fail as on a full disk (for tests).
+std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& files,
+                                                uint64_t byteLimit = kNoWriteLimit);

@@ -1,0 +1,238 @@
+// The copy that the library writes into memory and the program puts on disk:
+// the same files as the library's own save, and all or nothing on disk.
+
+#include <gtest/gtest.h>
+
+#include <ByteStream.h>
+#include <DjVmDir.h>
+#include <DjVmNav.h>
+#include <DjVuDocEditor.h>
+#include <GURL.h>
+#include <IFFByteStream.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+
+#include "bookmarks/DjvuCopyImage.h"
+#include "bookmarks/DjvuCopyWriter.h"
+#include "bookmarks/DjvuText.h"
+#include "bookmarks/FolderSnapshot.h"
+#include "bookmarks/OutlineAccess.h"
+#include "bookmarks/OutlineText.h"
+#include "support/DjvuFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<OutlineEntry> kOutline = {{2, "A", "#1"}, {0, "B", "#2"}, {0, "Ü", "#1"}, {0, "D", "#2"}};
+
+GP<DJVU::DjVuDocEditor> EditedDocument(const std::string& source) {
+    GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(source));
+    EXPECT_TRUE(editor && editor->is_init_ok()) << source;
+    editor->set_djvm_nav(DJVU::DjVmNav::create());
+    for (const OutlineEntry& entry : kOutline)
+        insert_bookmark(*editor, entry.nChild, Utf8StringFromAnsi(entry.title), Utf8StringFromAnsi(entry.url));
+    return editor;
+}
+
+// The directory entries of an index or bundle, as "id|name|title|type" lines.
+std::vector<std::string> DirectoryEntries(const std::string& path) {
+    std::vector<std::string> entries;
+    const GP<DJVU::ByteStream> file = DJVU::ByteStream::create(FileUrlOfPath(path), "rb");
+    const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(file);
+    DJVU::GUTF8String chunk;
+    if (!iff->get_chunk(chunk) || chunk != "FORM:DJVM") return entries;
+    for (; iff->get_chunk(chunk); iff->close_chunk()) {
+        if (chunk != "DIRM") continue;
+        const GP<DJVU::DjVmDir> dir = DJVU::DjVmDir::create();
+        dir->decode(iff->get_bytestream());
+        DJVU::GPList<DJVU::DjVmDir::File> files = dir->get_files_list();
+        for (DJVU::GPosition pos = files; pos; ++pos)
+            entries.push_back(std::string(files[pos]->get_load_name()) + "|" +
+                              std::string(files[pos]->get_save_name()) + "|" + std::string(files[pos]->get_title()) +
+                              "|" + std::string(files[pos]->get_str_type()));
+        break;
+    }
+    return entries;
+}
+
+std::set<std::string> FileNamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct Source {
+    const char* what;
+    std::string path;
+};
+
+std::vector<Source> Sources() {
+    const std::string folder = fixtures::FreshTestFolder("copy-sources");
+    std::vector<Source> sources = {
+        {"three pages with an outline", folder + "/nested.djvu"},
+        {"one page", folder + "/single.djvu"},
+        {"pages sharing a dictionary", fixtures::SampleDocument("lizard2002.djvu")},
+        {"indirect document", folder + "/indirect/index.djvu"},
+    };
+    EXPECT_TRUE(fixtures::MakeDjvuDocument(sources[0].path, {3, OutlineSexpr({{0, "Old", "#3"}})}));
+    EXPECT_TRUE(fixtures::MakeDjvuDocument(sources[1].path, {1, ""}));
+    fs::create_directories(folder + "/indirect");
+    EXPECT_EQ(fixtures::RunTool("djvmcvt", {"-i", sources[2].path, folder + "/indirect", "index.djvu"}).exitCode, 0);
+    return sources;
+}
+
+std::vector<PlannedFile> CopyFilesOf(const std::string& source, const std::string& destination, bool bundled) {
+    GP<DJVU::DjVuDocEditor> editor = EditedDocument(source);
+    std::vector<PlannedFile> files;
+    EXPECT_EQ(MakeCopyFiles(*editor, destination, bundled, files), "");
+    return files;
+}
+
+}  // namespace
+
+TEST(DjvuCopyFiles, AreWhatTheLibrarysOwnSaveWrites) {
+    for (const Source& source : Sources()) {
+        for (const bool bundled : {true, false}) {
+            SCOPED_TRACE(std::string(source.what) + (bundled ? ", bundled" : ", indirect"));
+            const std::string ours = fixtures::FreshTestFolder("copy-ours");
+            const std::string theirs = fixtures::FreshTestFolder("copy-theirs");
+            ASSERT_EQ(WriteCopyFiles(CopyFilesOf(source.path, ours + "/copy.djvu", bundled)), "");
+            EditedDocument(source.path)->save_as(FileUrlOfPath(theirs + "/copy.djvu"), bundled);
+
+            ASSERT_EQ(FileNamesIn(ours), FileNamesIn(theirs));
+            EXPECT_EQ(FileNamesIn(ours).size() == 1, bundled);
+            for (const std::string& name : FileNamesIn(theirs)) {
+                SCOPED_TRACE(name);
+                const std::string a = ours + "/" + name, b = theirs + "/" + name;
+                // The index's directory is encoded otherwise; its entries and the outline are the same.
+                if (bundled || name != "copy.djvu") {
+                    EXPECT_TRUE(fixtures::ReadFileBytes(a) == fixtures::ReadFileBytes(b));
+                } else {
+                    EXPECT_EQ(DirectoryEntries(a), DirectoryEntries(b));
+                    EXPECT_FALSE(DirectoryEntries(a).empty());
+                }
+            }
+            ExpectDocumentWithOutline(ours + "/copy.djvu", kOutline, fixtures::PageCountOf(source.path));
+            EXPECT_EQ(fixtures::PrintOutline(ours + "/copy.djvu"), fixtures::PrintOutline(theirs + "/copy.djvu"));
+        }
+    }
+}
+
+namespace {
+
+// An earlier copy at the destination, unlike the one written over it.
+void WriteEarlierCopy(const std::string& source, const std::string& destination, bool bundled) {
+    GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(source));
+    insert_bookmark(*editor, 0, "Earlier", "#1");
+    std::vector<PlannedFile> files;
+    ASSERT_EQ(MakeCopyFiles(*editor, destination, bundled, files), "");
+    ASSERT_EQ(WriteCopyFiles(files), "");
+}
+
+// The file that a write stopped after `limit` bytes in all fails on.
+std::string FileFailingAt(const std::vector<PlannedFile>& files, uint64_t limit) {
+    uint64_t end = 0;
+    for (const PlannedFile& file : files)
+        if ((end += file.bytes.size()) > limit) return file.path;
+    return std::string();
+}
+
+}  // namespace
+
+TEST(DjvuCopyFiles, AWriteThatFailsAnywhereLeavesTheFolderAsItWas) {
+    const std::string source = fixtures::FreshTestFolder("copy-faults-source") + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, ""}));
+    for (const bool bundled : {true, false}) {
+        for (const bool overEarlierCopy : {false, true}) {
+            SCOPED_TRACE(std::string(bundled ? "bundled" : "indirect") + (overEarlierCopy ? ", over a copy" : ""));
+            const std::string folder = fixtures::FreshTestFolder("copy-faults");
+            const std::string destination = folder + "/copy.djvu";
+            if (overEarlierCopy) WriteEarlierCopy(source, destination, bundled);
+            fixtures::WriteFileBytes(folder + "/unrelated.txt", "kept");
+            const std::map<std::string, std::string> before = Snapshot(folder);
+            const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+            uint64_t total = 0;
+            for (const PlannedFile& file : files) total += file.bytes.size();
+            ASSERT_GT(total, 0u);
+
+            // Every byte of every file, file ends included, is once the first that cannot be written.
+            for (uint64_t limit = 0; limit < total; ++limit) {
+                const std::string message = WriteCopyFiles(files, limit);
+                ASSERT_EQ(message, "fail to write file " + FileFailingAt(files, limit) + "\nNo space left on device")
+                    << "after " << limit << " bytes";
+                ASSERT_EQ(Snapshot(folder), before) << "after " << limit << " bytes";
+            }
+            ASSERT_EQ(WriteCopyFiles(files, total), "");
+            for (const PlannedFile& file : files) EXPECT_TRUE(fixtures::ReadFileBytes(file.path) == file.bytes);
+            EXPECT_EQ(Snapshot(folder).size(), files.size() + 1);
+        }
+    }
+}
+
+namespace {
+
+// Runs `body` in a child process with a mount namespace of its own, in which
+// `folder` is a new file system of `bytes`; its result, or 77 when no such
+// file system can be made here.
+int RunOnSmallFileSystem(const std::string& folder, const char* bytes, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // Unprivileged, a user namespace grants the mount.
+        const bool isolated = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+        const bool mounted = isolated && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) == 0;
+        _exit(mounted ? body() : 77);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Fills the file system of `folder` to the last `spare` bytes.
+bool FillLeaving(const std::string& folder, size_t spare) {
+    const std::string filler = folder + "/filler";
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), block.size())) {
+        }
+    }
+    const auto size = fs::file_size(filler);
+    if (size < spare) return false;
+    fs::resize_file(filler, size - spare);
+    return true;
+}
+
+}  // namespace
+
+TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
+    const std::string source = fixtures::SampleDocument("lizard2002.djvu");
+    for (const bool bundled : {true, false}) {
+        SCOPED_TRACE(bundled ? "bundled" : "indirect");
+        const std::string folder = fixtures::FreshTestFolder("copy-full-disk");
+        const std::string destination = folder + "/copy.djvu";
+        const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+        const std::vector<PlannedFile> earlier = CopyFilesOf(fixtures::SampleDocument("lizard2007.djvu"), destination, bundled);
+        // The child reports by its exit code: 0 as it should be, 1 a copy written, 2 the earlier one changed.
+        const int result = RunOnSmallFileSystem(folder, "64k", [&] {
+            if (!WriteCopyFiles(earlier).empty() || !FillLeaving(folder, 4096)) return 3;
+            const std::map<std::string, std::string> before = Snapshot(folder);
+            const std::string message = WriteCopyFiles(files);
+            if (message.rfind("fail to write file " + folder + "/", 0) != 0 ||
+                message.find("No space left on device") == std::string::npos)
+                return 1;
+            return Snapshot(folder) == before ? 0 : 2;
+        });
+        if (result == 77) GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(result, 0);
+    }
+}
