@@ -29,7 +29,10 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
         pages.clear();
 
         EXPECT_TRUE(watch->StopAndWait(*document, std::chrono::seconds(20)));
-        for (int page = 0; page < document->get_pages_num(); ++page)
-            if (GP<DJVU::DjVuFile> file = document->get_djvu_file(page, true)) EXPECT_FALSE(file->is_decoding());
+        for (int page = 0; page < document->get_pages_num(); ++page) {
+            if (GP<DJVU::DjVuFile> file = document->get_djvu_file(page, true)) {
+                EXPECT_FALSE(file->is_decoding());
+            }
+        }
     }
 }
