@@ -51,8 +51,16 @@ CQuickHelpDlg::CQuickHelpDlg(QWidget* parent, std::string helpPage)
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, &CQuickHelpDlg::OnHelpButton);
 
-    (new QGroupBox(QStringLiteral("Quick Help"), this))->setGeometry(DialogRect(7, 2, 213, 82));
-    (new QGroupBox(QStringLiteral("More Help"), this))->setGeometry(DialogRect(7, 86, 213, 34));
+    const struct {
+        const char* title;
+        QRect geometry;
+    } groups[] = {{"Quick Help", DialogRect(7, 2, 213, 82)}, {"More Help", DialogRect(7, 86, 213, 34)}};
+    for (const auto& group : groups) {
+        auto* box = new QGroupBox(QString::fromLatin1(group.title), this);
+        box->setGeometry(group.geometry);
+        // A frame drawn around the buttons, above them in the template's order: clicks go through it.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     for (const StaticText& text : kControls) {
         auto* label = new QLabel(QString::fromLatin1(text.text), this);
         QRect geometry = DialogRect(text.x, text.y, text.width, text.height);

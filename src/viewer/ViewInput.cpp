@@ -93,8 +93,9 @@ void CLumenpaneCtrlView::OnLButtonUp(Qt::KeyboardModifiers flags, PixelPoint poi
     if (m_state.m_nCursorState == 4) m_state.m_nCursorState = 2;
     const bool inPlace =
         !m_state.m_bDragging || (point.x == m_state.m_ptDrag.x && point.y == m_state.m_ptDrag.y);
-    const uint32_t now = platform::NowMs();
-    const bool quick = m_dwLButtonDownTime < now && platform::ElapsedMs(m_dwLButtonDownTime, now) < kClickMs;
+    // A touchpad's tap delivers press and release in the same millisecond;
+    // the unsigned difference also holds across the clock's wrap.
+    const bool quick = platform::ElapsedMs(m_dwLButtonDownTime, platform::NowMs()) < kClickMs;
     if (inPlace && !m_bPanned && quick) ToggleZoomAt(point.x, point.y);
     m_bPanned = 0;
     m_state.m_bDragging = 0;

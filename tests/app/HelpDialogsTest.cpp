@@ -93,6 +93,9 @@ TEST_F(HelpDialogs, QuickHelpListsTheControlsAndHelpOpensTheConfiguredPage) {
         auto* help = dialog->findChild<QPushButton*>(QStringLiteral("IDC_HELP_WEB"));
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->text(), "Help");
+        // The "More Help" frame around the buttons does not take their clicks.
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            EXPECT_EQ(dialog->childAt(button->geometry().center()), button) << button->text().toStdString();
         help->click();
         help->click();
         // Each click starts the browser; the dialog stays open.

@@ -170,13 +170,21 @@ TEST_F(ViewInput, AClickShorterThanHalfASecondTogglesTheZoom) {
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_NE(s().m_nZoom, 0);
 
-    // Zoomed, a press released where it was, with no pan, is a click back to fit.
+    // Zoomed, a press released where it was, with no pan, is a click back to
+    // fit; a tap's press and release come in the same millisecond.
     SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, at);
-    clock.now += 100;
     SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, at);
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_EQ(s().m_nZoom, 0);
     EXPECT_TRUE(view->cursor() == view->m_hCurZoomIn);
+
+    // Across the clock's wrap.
+    clock.now = 0xFFFFFF00u;
+    SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, at);
+    clock.now += 0x180;
+    SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    ASSERT_TRUE(WaitForPicture(view));
+    EXPECT_NE(s().m_nZoom, 0);
 }
 
 TEST_F(ViewInput, ADragPansAndIsNoClick) {
