@@ -131,7 +131,6 @@ bool CLumenpaneCtrlView::OnMouseWheel(Qt::KeyboardModifiers flags, short delta, 
 void CLumenpaneCtrlView::OnKeyDown(int virtualKey, int, Qt::KeyboardModifiers flags) {
     // Keys act when they are released; only Ctrl's state is taken here.
     ReadCtrlState(flags, virtualKey, false);
-    if (IsCtrlKey(virtualKey)) m_bCtrlDown = 1;
 }
 
 void CLumenpaneCtrlView::OnKeyUp(int virtualKey, int, Qt::KeyboardModifiers flags) {
