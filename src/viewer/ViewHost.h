@@ -37,9 +37,9 @@ public:
     // The open document's address becomes the framework document's title.
     virtual void SetDocumentTitle(const std::string& location) = 0;
 
-    // A cursor request of the view itself (no window under the mouse, no hit
-    // test), handled as the host handles every cursor request: the view's
-    // OnFrameSetCursor first.
+    // A cursor request of the view itself (the view as the window at the end
+    // of a drag, none after a zoom or a new picture; no hit test), handled as
+    // the host handles every cursor request: the view's OnFrameSetCursor first.
     virtual void PassSetCursor(QWidget* window, int hitTest, int message) = 0;
 
 protected:
