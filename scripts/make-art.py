@@ -286,6 +286,24 @@ def window_icon(doc):
     return c
 
 
+def about_banner():
+    """The about box's picture: an open book of two pages with a bookmark ribbon on a blue band."""
+    c = Canvas(183, 28, (222, 228, 240))
+    for y in range(28):
+        shade = 200 + y
+        c.rect(0, y, 182, y, (shade - 40, shade - 30, min(255, shade + 20)))
+    page(c, 6, 3, 22, 24)
+    page(c, 22, 3, 38, 24)
+    for y in (8, 12, 16, 20):
+        c.rect(9, y, 19, y, EDGE)
+        c.rect(25, y, 35, y, EDGE)
+    c.rect(31, 3, 33, 14, RED)
+    c.triangle([(31, 14), (33, 14), (32, 12)], PAGE)
+    for i, x in enumerate(range(48, 178, 10)):
+        c.disc(x, 14, 2 + (i % 3), INK if i % 2 else GREEN)
+    return c
+
+
 def main():
     os.makedirs(ART, exist_ok=True)
     write_bmp(os.path.join(ART, "toolbar-normal.bmp"), toolbar_strip(lambda p: p))
@@ -299,6 +317,7 @@ def main():
     write_bmp(os.path.join(ART, "cursor-select.bmp"), cursor_select())
     write_bmp(os.path.join(ART, "icon-app.bmp"), window_icon(doc=False))
     write_bmp(os.path.join(ART, "icon-doc.bmp"), window_icon(doc=True))
+    write_bmp(os.path.join(ART, "about-banner.bmp"), about_banner())
 
 
 if __name__ == "__main__":

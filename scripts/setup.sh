@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/.deps"
 headers="$deps/djvulibre/libdjvu"
 
-packages=(cmake g++ make pkg-config qt6-base-dev libdjvulibre-dev libdjvulibre-text
+packages=(cmake g++ make pkg-config qt6-base-dev libxcb-xkb-dev libdjvulibre-dev libdjvulibre-text
           djvulibre-bin libgtest-dev libbenchmark-dev dpkg-dev)
 
 sudo_cmd=()

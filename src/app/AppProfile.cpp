@@ -16,6 +16,7 @@ QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
 const char kRecentGroup[] = "Recent File List";
 const char kSettingsGroup[] = "Settings";
 const char kPreviewPagesKey[] = "PreviewPages";
+const char kHelpPageKey[] = "HelpPage";
 
 }  // namespace
 
@@ -34,6 +35,8 @@ void CAppProfile::LoadStdProfileSettings() {
     }
     settings.endGroup();
     m_nPreviewPages = settings.value(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPagesKey), 0).toInt();
+    const QString helpPage = settings.value(QStringLiteral("%1/%2").arg(kSettingsGroup, kHelpPageKey)).toString().trimmed();
+    m_helpPage = helpPage.isEmpty() ? kDefaultHelpPage : ToUi(helpPage);
 }
 
 void CAppProfile::SaveStdProfileSettings() const {

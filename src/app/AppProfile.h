@@ -1,7 +1,8 @@
 #pragma once
 // The program's profile: an INI file in the user's configuration folder with
-// the recent-file list ("Recent File List", File1 to File4) and the print
-// preview's page count ("Settings", "PreviewPages").
+// the recent-file list ("Recent File List", File1 to File4), the print
+// preview's page count ("Settings", "PreviewPages") and the address of the
+// help page ("Settings", "HelpPage"; read only, the default when absent).
 
 #include <QString>
 
@@ -11,6 +12,8 @@
 class CAppProfile {
 public:
     static constexpr int kRecentFiles = 4;
+    // A host name and a path, without a scheme.
+    static constexpr char kDefaultHelpPage[] = "www.example.org/quillfern/help.html";
 
     // The profile of the named program in the user's configuration folder.
     explicit CAppProfile(const std::string& appTitle);
@@ -24,6 +27,7 @@ public:
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
     int PreviewPages() const { return m_nPreviewPages; }
+    const std::string& HelpPageAddress() const { return m_helpPage; }
 
     const QString& FilePath() const { return m_path; }
 
@@ -31,4 +35,5 @@ private:
     QString m_path;
     std::vector<std::string> m_recentFiles;
     int m_nPreviewPages = 0;
+    std::string m_helpPage = kDefaultHelpPage;
 };

@@ -32,7 +32,10 @@ CMainFrame::CMainFrame(CQuillfernDoc* document, QWidget* parent) : QMainWindow(p
 
 // The panes go with the frame's widgets, after this destructor: focus changes
 // while they are destroyed must no longer reach the frame.
-CMainFrame::~CMainFrame() { disconnect(qApp, nullptr, this, nullptr); }
+CMainFrame::~CMainFrame() {
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
 
 int CMainFrame::OnCreate() {
     if (!OnCreateClient()) return -1;
@@ -41,6 +44,7 @@ int CMainFrame::OnCreate() {
     CreateToolBars();
     m_wndToolBar->show();
     if (!CreateStatusBar()) return -1;
+    qApp->installEventFilter(this);
     return 0;
 }
 

@@ -52,6 +52,12 @@ public:
 
     // The message pane: the prompt being shown, else the idle text.
     QString StatusMessage() const;
+    // CAP, NUM and SCRL, in this order.
+    QLabel* LockIndicator(int index) const { return m_pLockLabels[index]; }
+
+    // Every cursor request for a window of the frame goes to the page view
+    // first; the toolkit then shows the cursor of the window under the mouse.
+    bool OnSetCursor(QWidget* window, int hitTest, int message);
 
     // Handlers of the program's commands.
     void OnFileOpenDjVu();
@@ -88,6 +94,7 @@ public:
     int SelectedBookmarkPage() const override;
     void ClearSelectedBookmarkPage() override;
     void SetDocumentTitle(const std::string& location) override;
+    void PassSetCursor(QWidget* window, int hitTest, int message) override;
     // What the bookmark tree asks of its host.
     int CurrentLeftPage() const override;
     void GoToBookmarkPage(int page) override;
@@ -96,6 +103,10 @@ public:
     CFlipToolBar* m_wndToolBar = nullptr;
     QComboBox* m_wndPageCombo = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
+
+protected:
+    // Mouse moves and entries over the frame's windows are its cursor requests.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Handler = void (CMainFrame::*)();
@@ -112,5 +123,6 @@ private:
     int m_nCreateResult = -1;
     QWidget* m_pActiveView = nullptr;
     QLabel* m_pIdleLabel = nullptr;
+    QLabel* m_pLockLabels[3] = {};
     std::map<int, QAction*> m_actions;
 };

@@ -5,6 +5,7 @@
 
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
+#include "app/QuickHelpDlg.h"
 #include "app/QuillfernApp.h"
 #include "bookmarks/LeftView.h"
 #include "platform/Dialogs.h"
@@ -116,8 +117,11 @@ void CMainFrame::OnViewLastPage() { GetPageView()->OnLastPage(); }
 void CMainFrame::OnViewShiftRight() { GetPageView()->OnShiftRight(); }
 void CMainFrame::OnViewShiftLeft() { GetPageView()->OnShiftLeft(); }
 
-// The quick-help dialog comes with the program's dialogs.
-void CMainFrame::OnHelpQuickHelp() {}
+void CMainFrame::OnHelpQuickHelp() {
+    const CQuillfernApp* app = CQuillfernApp::Instance();
+    CQuickHelpDlg dialog(nullptr, app ? app->Profile().HelpPageAddress() : std::string());
+    dialog.exec();
+}
 
 // Exists so that the style button stays enabled; a click opens the style menu instead.
 void CMainFrame::OnTurnStyleButton() {}

@@ -7,6 +7,7 @@
 
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
+#include "platform/LockKeys.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuTable.h"
 #include "resources/StringTable.h"
@@ -65,10 +66,21 @@ bool CMainFrame::CreateStatusBar() {
     m_wndStatusBar = new QStatusBar(this);
     m_pIdleLabel = new QLabel(QString::fromLatin1(kIdleMessage), m_wndStatusBar);
     m_wndStatusBar->addWidget(m_pIdleLabel, 1);
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(QString::fromLatin1(indicator), m_wndStatusBar);
-        label->setEnabled(false);
-        m_wndStatusBar->addPermanentWidget(label);
+    const char* indicators[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        m_pLockLabels[i] = new QLabel(QString::fromLatin1(indicators[i]), m_wndStatusBar);
+        m_pLockLabels[i]->setEnabled(false);
+        m_wndStatusBar->addPermanentWidget(m_pLockLabels[i]);
+    }
+    // Where the windowing system cannot tell the lock keys, the indicators stay greyed.
+    auto* lockKeys = new platform::LockKeyWatcher(m_wndStatusBar);
+    if (lockKeys->IsAvailable()) {
+        auto show = [this, lockKeys] {
+            const platform::LockKey keys[] = {platform::LockKey::Caps, platform::LockKey::Num, platform::LockKey::Scroll};
+            for (int i = 0; i < 3; ++i) m_pLockLabels[i]->setEnabled(lockKeys->IsOn(keys[i]));
+        };
+        connect(lockKeys, &platform::LockKeyWatcher::Changed, this, show);
+        show();
     }
     setStatusBar(m_wndStatusBar);
     if (QAction* statusItem = CommandAction(ID_VIEW_STATUS_BAR)) statusItem->setChecked(true);

@@ -4,6 +4,7 @@
 
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
+#include "app/PageComboBox.h"
 #include "resources/CommandIds.h"
 #include "resources/ToolbarTable.h"
 #include "viewer/LumenpaneCtrlView.h"
@@ -14,12 +15,13 @@ void CMainFrame::CreateToolBars() {
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     // A drop-down list without an edit field; empty until a document is opened.
-    m_wndPageCombo = new QComboBox(m_wndToolBar);
+    m_wndPageCombo = new CPageComboBox(m_wndToolBar, kPageComboListBottom);
     m_wndPageCombo->setObjectName(QStringLiteral("IDC_PAGE_COMBO"));
     m_wndPageCombo->setEditable(false);
     m_wndPageCombo->setFixedWidth(kPageComboGapWidth);
-    m_wndPageCombo->setMaxVisibleItems(15);
     m_wndPageCombo->setFocusPolicy(Qt::StrongFocus);
+    // As many entries as reach the list's bottom edge; the box cuts the list there.
+    m_wndPageCombo->setMaxVisibleItems(kPageComboListBottom);
     // Only the user's choice is a selection change; the program's own selections send none.
     connect(m_wndPageCombo, &QComboBox::activated, this,
             [this](int) { OnCommand(IDC_PAGE_COMBO, kComboSelectionChanged); });

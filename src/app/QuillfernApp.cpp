@@ -6,6 +6,7 @@
 
 #include <DjVuMessage.h>
 
+#include "app/AboutDlg.h"
 #include "app/FlipErrorSink.h"
 #include "app/MainFrame.h"
 #include "app/QuillfernDoc.h"
@@ -105,7 +106,7 @@ void CQuillfernApp::OnFileOpen() {
 bool CQuillfernApp::OpenDocumentFile(const std::string& path) {
     QFile file(FromUi(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::ShowMessage(kOpenFailedMessage, kAppTitle, platform::MessageButtons::Ok, m_pMainWnd.get());
+        platform::ShowAppMessage(kOpenFailedMessage, kAppTitle, platform::MessageButtons::Ok, m_pMainWnd.get());
         return false;
     }
     const QFileInfo info(file);
@@ -116,8 +117,10 @@ bool CQuillfernApp::OpenDocumentFile(const std::string& path) {
     return true;
 }
 
-// The about box comes with the program's dialogs.
-void CQuillfernApp::OnAppAbout() {}
+void CQuillfernApp::OnAppAbout() {
+    CAboutDlg aboutDlg(m_pMainWnd.get());
+    aboutDlg.exec();
+}
 
 void CQuillfernApp::OnAppExit() {
     if (m_pMainWnd) m_pMainWnd->close();

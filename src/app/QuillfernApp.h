@@ -38,6 +38,7 @@ public:
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     CQuillfernDoc* GetDocument() const { return m_pDocument.get(); }
     CAppProfile& Profile() { return m_profile; }
+    const CAppProfile& Profile() const { return m_profile; }
 
     // The one application object while it exists, else null.
     static CQuillfernApp* Instance();

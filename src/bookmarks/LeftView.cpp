@@ -61,5 +61,5 @@ QTreeWidgetItem* CLeftView::GetNextItemAfterSubtree(QTreeWidgetItem* item) const
 std::string CLeftView::ItemLabel(const QTreeWidgetItem* item) { return ToUi(item->text(0)); }
 
 void CLeftView::ShowBookmarkMessage(const std::string& text) {
-    platform::ShowMessage(text, kAppTitle, platform::MessageButtons::Ok, window());
+    platform::ShowAppMessage(text, kAppTitle, platform::MessageButtons::Ok, window());
 }

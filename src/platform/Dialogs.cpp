@@ -15,11 +15,20 @@ namespace platform {
 
 namespace {
 
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class QtDialogs : public DialogProvider {
 public:
     MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) override {
         const bool yesNo = request.buttons == MessageButtons::YesNo;
-        QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, FromUi(request.caption),
+        QMessageBox box(IconOf(request.icon), FromUi(request.caption),
                         FromUi(request.text), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                         owner);
         const int result = box.exec();
@@ -48,13 +57,7 @@ bool OnUserInterfaceThread() {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-}  // namespace
-
-void InstallDialogProvider(DialogProvider* provider) { g_provider.store(provider ? provider : &g_qtDialogs); }
-
-MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
-                          QWidget* owner) {
-    MessageRequest request{text, caption, buttons};
+MessageAnswer Show(const MessageRequest& request, QWidget* owner) {
     if (OnUserInterfaceThread() || !QCoreApplication::instance()) return g_provider.load()->ShowMessage(request, owner);
     QPointer<QWidget> guardedOwner(owner);
     QMetaObject::invokeMethod(
@@ -62,6 +65,21 @@ MessageAnswer ShowMessage(const std::string& text, const std::string& caption, M
         [request, guardedOwner] { g_provider.load()->ShowMessage(request, guardedOwner.data()); },
         Qt::QueuedConnection);
     return MessageAnswer::Ok;
+}
+
+}  // namespace
+
+void InstallDialogProvider(DialogProvider* provider) { g_provider.store(provider ? provider : &g_qtDialogs); }
+
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                          QWidget* owner) {
+    return Show(MessageRequest{text, caption, buttons, MessageIcon::None}, owner);
+}
+
+MessageAnswer ShowAppMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                             QWidget* owner) {
+    const MessageIcon icon = buttons == MessageButtons::YesNo ? MessageIcon::Question : MessageIcon::Warning;
+    return Show(MessageRequest{text, caption, buttons, icon}, owner);
 }
 
 std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) {

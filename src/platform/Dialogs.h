@@ -13,11 +13,13 @@ namespace platform {
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageIcon { None, Warning, Question };
 
 struct MessageRequest {
     std::string text;
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
 };
 
 struct FileRequest {
@@ -42,11 +44,17 @@ public:
 // Null restores the Qt provider. The provider must outlive its installation.
 void InstallDialogProvider(DialogProvider* provider);
 
-// Shows a modal box. Called from a worker thread, the box is handed to the
-// user-interface thread and shown there; the worker does not wait for it
-// (and gets Ok), so a box can never hold up a shutdown that waits for workers.
+// Shows a modal box of a window, without an icon. Called from a worker
+// thread, the box is handed to the user-interface thread and shown there; the
+// worker does not wait for it (and gets Ok), so a box can never hold up a
+// shutdown that waits for workers.
 MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                           MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
+
+// The same for a box of the program itself, which carries the framework's
+// default icon: a warning sign on an OK box, a question mark on a Yes/No box.
+MessageAnswer ShowAppMessage(const std::string& text, const std::string& caption,
+                             MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
 
 // User-interface thread only.
 std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner = nullptr);

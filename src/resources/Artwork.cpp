@@ -24,6 +24,7 @@ const char* BitmapPath(int id) {
     case IDB_TOOLBAR_HOT: return ":/art/toolbar-hot.bmp";
     case IDB_TOOLBAR_DISABLED: return ":/art/toolbar-disabled.bmp";
     case IDB_BOOKMARK_TREE: return ":/art/tree-icons.bmp";
+    case IDB_ABOUT: return ":/art/about-banner.bmp";
     default: return nullptr;
     }
 }

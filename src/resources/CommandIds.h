@@ -52,6 +52,10 @@ enum ResourceId {
     IDC_CURSOR_GRAB = 135,
     IDC_CURSOR_ZOOM_OUT = 136,
     IDC_CURSOR_HAND = 138,
+    IDB_ABOUT = 139,              // the about box's picture
+    IDD_ABOUTBOX = 100,
+    IDD_QUICK_HELP = 144,
+    IDC_HELP_WEB = 1001,          // the quick-help dialog's "Help" button
     IDB_TOOLBAR_NORMAL = 140,
     IDB_TOOLBAR_HOT = 141,
     IDB_TOOLBAR_DISABLED = 142,

@@ -18,6 +18,8 @@ struct TurnStyleItem {
 constexpr int kToolbarImageSize = 25;
 constexpr int kToolbarImageCount = 14;
 constexpr int kPageComboGapWidth = 57;
+// The bottom edge of the page-number box's rectangle in the toolbar: how far its list drops down.
+constexpr int kPageComboListBottom = 252;
 
 // The 20 positions of the toolbar, in order.
 const std::vector<ToolbarButton>& ToolbarTable();

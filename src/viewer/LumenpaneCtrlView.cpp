@@ -12,6 +12,10 @@ CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Opening a document gives the view the keyboard focus.
     setFocusPolicy(Qt::StrongFocus);
+    // Every move reaches the view, so that its cursor follows the cursor
+    // state; the right button is the view's own and opens no menu.
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
     OnCreate();
 }
 

@@ -24,7 +24,11 @@ class GRect;
 class GUTF8String;
 }
 
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
+class QResizeEvent;
+class QWheelEvent;
 class ViewHost;
 
 class CLumenpaneCtrlView : public QWidget {
@@ -93,6 +97,26 @@ public:
     // Painting.
     void OnDraw(QPainter& painter);
 
+    // Mouse, keyboard and size changes, as Qt's event handlers of the view
+    // hand them over; the flags are the event's keyboard modifiers, points
+    // are in client coordinates.
+    void OnLButtonDown(Qt::KeyboardModifiers flags, PixelPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers flags, PixelPoint point);
+    void OnLButtonUp(Qt::KeyboardModifiers flags, PixelPoint point);
+    void OnLButtonDblClk(Qt::KeyboardModifiers flags, PixelPoint point);
+    void OnRButtonUp(Qt::KeyboardModifiers flags, PixelPoint point);
+    bool OnMouseWheel(Qt::KeyboardModifiers flags, short delta, PixelPoint point);
+    void OnKeyDown(int virtualKey, int repeatCount, Qt::KeyboardModifiers flags);
+    void OnKeyUp(int virtualKey, int repeatCount, Qt::KeyboardModifiers flags);
+    void OnSize(int type, int cx, int cy);
+    // Moves the zoomed spread by (dx, dy) through the pan worker; 0, or -1 when it was refused.
+    int PanBy(int dx, int dy);
+
+    // Cursors: the cursor of the cursor state (1 when one was set), and the
+    // host's cursor request for the window under the mouse, always 1.
+    int ApplyCursor();
+    int OnFrameSetCursor(QWidget* window, int hitTest, int message);
+
     CViewerState m_state;
     CPageTurn m_turn;
     CThreadRegistry m_threads;
@@ -132,6 +156,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Asks every worker that uses the images, the decoded pages or the
@@ -174,4 +206,25 @@ private:
 
     bool m_bDestroyed = false;
     std::shared_ptr<platform::WorkerThread> m_resizeThread;
+
+    // Input.
+    enum class PanOutcome { Unchanged, Busy, Started, Refused };
+    // The drag, the wheel and the pan keys: the scroll moved by (dx, dy)
+    // within its limits and the pan worker started; `grab` shows the grab
+    // cursor before it starts.
+    PanOutcome MoveSpreadBy(int dx, int dy, bool grab);
+    // A recorded page turn that its display worker has still to run or is running.
+    bool TurnInProgress();
+    // Ctrl as the event reports it; the 0x19 key, which no modifier
+    // reports, as its own press and release left it.
+    void ReadCtrlState(Qt::KeyboardModifiers flags, int virtualKey = 0, bool released = false);
+    // The view's own cursor request (no window, no hit test), handled as the
+    // host handles every cursor request.
+    void SendSetCursor(QWidget* window = nullptr);
+    // Posted by a display worker once its picture is in place: the cursor
+    // again, and a size change that came during a page turn.
+    void PostShownFollowUps();
+    int m_bHanjaDown = 0;
+    // The wait cursor over the whole program while the cursor state is 0.
+    bool m_bWaitOverride = false;
 };

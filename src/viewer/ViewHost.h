@@ -9,6 +9,8 @@
 #include "bookmarks/DocBookmark.h"
 #include "pageturn/TurnHost.h"
 
+class QWidget;
+
 class ViewHost : public TurnHost {
 public:
     // The page-number box: entries "1" to the page count, the first selected.
@@ -34,6 +36,11 @@ public:
 
     // The open document's address becomes the framework document's title.
     virtual void SetDocumentTitle(const std::string& location) = 0;
+
+    // A cursor request of the view itself (the view as the window at the end
+    // of a drag, none after a zoom or a new picture; no hit test), handled as
+    // the host handles every cursor request: the view's OnFrameSetCursor first.
+    virtual void PassSetCursor(QWidget* window, int hitTest, int message) = 0;
 
 protected:
     ~ViewHost() = default;

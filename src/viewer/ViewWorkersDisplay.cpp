@@ -155,6 +155,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
     PostRepaint();
+    PostShownFollowUps();
     m_bShownOnce = 1;
     return 0;
 }

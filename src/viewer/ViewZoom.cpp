@@ -40,6 +40,8 @@ bool CLumenpaneCtrlView::StartDisplayAfterZoom() {
 
 void CLumenpaneCtrlView::OnZoomIn() {
     if (!m_state.m_bDocOpen) return ShowNoDocumentMessage();
+    // Until the next cursor request, also when the zoom is refused.
+    setCursor(Qt::WaitCursor);
     if (m_threads.IsRunning(&DisplayThread) || m_threads.IsRunning(&PanThread)) return;
     SaveView();
     const int z = m_state.m_nZoom ? m_state.m_nZoom : spread::EffectiveZoom(m_state.m_nDisplayWidth,
@@ -48,9 +50,13 @@ void CLumenpaneCtrlView::OnZoomIn() {
     if (!step.changes) {
         // At the cap the view stays as it is; only zooming out is left.
         m_state.m_nCursorState = 3;
+        SendSetCursor();
         return;
     }
-    if (ApplyZoomStep(step.level, true)) m_state.m_nCursorState = 3;
+    if (ApplyZoomStep(step.level, true)) {
+        m_state.m_nCursorState = 3;
+        SendSetCursor();
+    }
 }
 
 void CLumenpaneCtrlView::OnZoomOut() {
@@ -103,7 +109,10 @@ void CLumenpaneCtrlView::OnFitPage() {
     m_ptAnchor = PixelPoint{(m_rcClient.left + m_rcClient.right) / 2, (m_rcClient.top + m_rcClient.bottom) / 2};
     if (m_threads.IsRunning(&DisplayThread)) return;
     FitNow();
-    if (StartDisplayAfterZoom()) m_state.m_nCursorState = 2;
+    if (StartDisplayAfterZoom()) {
+        m_state.m_nCursorState = 2;
+        SendSetCursor();
+    }
 }
 
 void CLumenpaneCtrlView::ToggleZoomAt(int x, int y) {
@@ -111,7 +120,10 @@ void CLumenpaneCtrlView::ToggleZoomAt(int x, int y) {
     if (m_threads.IsRunning(&DisplayThread) || !m_state.m_bDocOpen) return;
     if (m_state.m_nZoom != 0) {
         FitNow();
-        if (StartDisplayAfterZoom()) m_state.m_nCursorState = 2;
+        if (StartDisplayAfterZoom()) {
+            m_state.m_nCursorState = 2;
+            SendSetCursor();
+        }
         return;
     }
     SaveView();
@@ -128,5 +140,8 @@ void CLumenpaneCtrlView::ToggleZoomAt(int x, int y) {
     m_state.m_nScrollX = scroll.x;
     m_state.m_nScrollY = scroll.y;
     UpdateScrollLimits();
-    if (StartDisplayAfterZoom()) m_state.m_nCursorState = 3;
+    if (StartDisplayAfterZoom()) {
+        m_state.m_nCursorState = 3;
+        SendSetCursor();
+    }
 }

@@ -118,7 +118,8 @@ TEST_F(CommandRouting, TheBarItemsHideAndShowTheirBarsWithTheCheckMarkFollowing)
 }
 
 TEST_F(CommandRouting, CommandsWithoutAVisibleEffectAreStillTaken) {
-    for (int id : {ID_APP_ABOUT, ID_HELP_QUICK, ID_TURN_STYLE, ID_FILE_NEW}) EXPECT_TRUE(Frame()->OnCommand(id)) << id;
+    // The about box and the quick help show their dialogs (HelpDialogsTest).
+    for (int id : {ID_TURN_STYLE, ID_FILE_NEW}) EXPECT_TRUE(Frame()->OnCommand(id)) << id;
     EXPECT_FALSE(Frame()->OnCommand(4242));
     EXPECT_TRUE(m_dialogs.All().empty());
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSplitter>
 
 #include <cstdio>
@@ -112,34 +115,46 @@ bool IsSolid(const RgbImage* image, int x0, int y0, int w, int h, int r, int g, 
     return true;
 }
 
-void ResizeLikeTheUser(HostedView& host, int width, int height) {
-    host.frame->resize(width, height);
-    QApplication::processEvents();
-    CLumenpaneCtrlView* view = host.view;
-    if (!view->m_state.m_bDocOpen || !view->m_bShownOnce) return;
-    if (view->m_nResizeCount == 0) view->StartResizeWorker();
-    ++view->m_nResizeCount;
-    view->ComputeSpreadLayout();
-    if (view->m_state.m_nZoom)
-        view->ApplyZoomRule();
-    else
-        view->ApplyFitRule();
-    view->UpdateScrollLimits();
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+               Qt::KeyboardModifiers modifiers) {
+    // A move names no button of its own but the buttons held; a release leaves none held.
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), changed, held, modifiers);
+    QApplication::sendEvent(widget, &event);
 }
 
-bool PanLikeTheUser(CLumenpaneCtrlView* view, int dx, int dy) {
-    CViewerState& s = view->m_state;
-    if (!s.m_bZoomed || view->m_threads.IsRunning(&CLumenpaneCtrlView::PanThread)) return false;
-    const int oldX = s.m_nScrollX;
-    const int oldY = s.m_nScrollY;
-    const int newX = std::min(std::max(oldX + dx, 0), s.m_nMaxScrollX);
-    const int newY = std::min(std::max(oldY + dy, 0), s.m_nMaxScrollY);
-    if (newX == oldX && newY == oldY) return false;
-    s.m_nScrollX = newX;
-    s.m_nScrollY = newY;
-    s.m_nPanDX = oldX - newX;
-    s.m_nPanDY = oldY - newY;
-    return view->m_threads.StartThread(&CLumenpaneCtrlView::PanThread, view, 0) != nullptr;
+void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button) {
+    SendMouse(widget, QEvent::MouseButtonPress, button, at);
+    SendMouse(widget, QEvent::MouseButtonRelease, button, at);
+}
+
+void SendKey(QWidget* widget, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    QKeyEvent event(type, qtKey, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(widget, &event);
+}
+
+void TypeKey(QWidget* widget, int qtKey, Qt::KeyboardModifiers modifiers) {
+    SendKey(widget, QEvent::KeyPress, qtKey, modifiers);
+    SendKey(widget, QEvent::KeyRelease, qtKey, modifiers);
+}
+
+void SendWheel(QWidget* widget, int angleDelta, QPoint at) {
+    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+bool DragBy(CLumenpaneCtrlView* view, int dx, int dy) {
+    const int oldX = view->m_state.m_nScrollX;
+    const int oldY = view->m_state.m_nScrollY;
+    const QPoint from(view->width() / 2, view->height() / 2);
+    // The spread follows the mouse: moving it left and up shows more of the right and the bottom.
+    const QPoint to = from - QPoint(dx, dy);
+    SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, from);
+    SendMouse(view, QEvent::MouseMove, Qt::LeftButton, to);
+    SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, to);
+    return view->m_state.m_nScrollX != oldX || view->m_state.m_nScrollY != oldY;
 }
 
 bool JumpLikeTheUser(CLumenpaneCtrlView* view, int leftPage) {

@@ -2,6 +2,9 @@
 // The page view hosted as the program hosts it: in a main frame with the
 // page-number box and the tree pane, whose document takes the title.
 
+#include <QEvent>
+#include <QPoint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +24,19 @@ struct HostedView {
     CLeftView* tree = nullptr;
 };
 
-// Resizes the frame and does what the view's size handling does: a new
-// layout and size at once, and the resize worker for the picture.
-void ResizeLikeTheUser(HostedView& host, int width, int height);
-// Moves the spread by (dx, dy) spread pixels and starts the pan worker, as a drag does.
-bool PanLikeTheUser(CLumenpaneCtrlView* view, int dx, int dy);
+// Input as the toolkit delivers it to the view's own event handlers.
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A press and a release of the left button at one point.
+void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void SendKey(QWidget* widget, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             bool autoRepeat = false);
+// A press and a release of a key.
+void TypeKey(QWidget* widget, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void SendWheel(QWidget* widget, int angleDelta, QPoint at);
+// Drags the spread with the left button by (dx, dy) spread pixels from the
+// view's centre: press, one move, release. Whether the scroll moved.
+bool DragBy(CLumenpaneCtrlView* view, int dx, int dy);
 // Shows the spread at `leftPage` with its pages decoded, as a page jump does.
 bool JumpLikeTheUser(CLumenpaneCtrlView* view, int leftPage);
 

@@ -34,6 +34,7 @@ struct RecordingHost : ViewHost {
     int SelectedBookmarkPage() const override { return -1; }
     void ClearSelectedBookmarkPage() override {}
     void SetDocumentTitle(const std::string& location) override { calls.push_back("title " + location); }
+    void PassSetCursor(QWidget*, int, int) override {}
 
     int style = TURN_STYLE_SMOOTH;
     int entry = -1;

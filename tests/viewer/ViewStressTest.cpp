@@ -26,8 +26,11 @@ TEST(ViewStress, OpenZoomFitPanResizeThenClose) {
             case 1: view->OnZoomOut(); break;
             case 2: view->OnFitPage(); break;
             case 3: view->ToggleZoomAt(pick(0, view->width()), pick(0, view->height())); break;
-            case 4: PanLikeTheUser(view, pick(-300, 300), pick(-300, 300)); break;
-            case 5: ResizeLikeTheUser(host, pick(500, 1400), pick(400, 900)); break;
+            case 4: DragBy(view, pick(-300, 300), pick(-300, 300)); break;
+            case 5:
+                host.frame->resize(pick(500, 1400), pick(400, 900));
+                Pump(0);
+                break;
             case 6: JumpLikeTheUser(view, pick(0, view->m_state.m_nPageCount)); break;
             case 7: Pump(pick(0, 30)); break;
             case 8: {
@@ -41,7 +44,7 @@ TEST(ViewStress, OpenZoomFitPanResizeThenClose) {
         EXPECT_TRUE(dialogs.Messages().empty());
         // The view is destroyed with workers still running.
         view->OnZoomIn();
-        ResizeLikeTheUser(host, 800, 600);
+        host.frame->resize(800, 600);
     }
     EXPECT_EQ(g_nLiveBlocks.load(), 0);
 }

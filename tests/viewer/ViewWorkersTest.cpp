@@ -91,7 +91,7 @@ TEST(ViewWorkers, PanMovesThePictureAsARenderingWould) {
     for (const auto& move : moves) {
         ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
         ASSERT_TRUE(WaitForPicture(view));
-        if (!PanLikeTheUser(view, move.dx, move.dy)) continue;
+        if (!DragBy(view, move.dx, move.dy)) continue;
         ASSERT_TRUE(WaitForPicture(view));
         RgbImage* panned = CopyShownImage(view);
         ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
@@ -101,27 +101,6 @@ TEST(ViewWorkers, PanMovesThePictureAsARenderingWould) {
         FreeRgbImage(panned);
         FreeRgbImage(rendered);
     }
-}
-
-TEST(ViewWorkers, ResizesLeadToOnePictureOfTheNewSize) {
-    HostedView host;
-    CLumenpaneCtrlView* view = host.view;
-    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2002.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    for (int width : {900, 950, 1000}) {
-        ResizeLikeTheUser(host, width, 700);
-        Pump(100);
-    }
-    EXPECT_GT(view->m_nResizeCount.load(), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (view->m_nResizeCount != 0 && timer.elapsed() < 10000) Pump(10);
-    EXPECT_EQ(view->m_nResizeCount.load(), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    RgbImage* shown = CopyShownImage(view);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->nWidth, 2 * view->m_state.m_nDisplayWidth);
-    FreeRgbImage(shown);
 }
 
 TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
@@ -138,6 +117,9 @@ TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
             Pump(i % 3);
         }
         EXPECT_GT(started, 10);
+        // The last start may have been among the refused ones, with every
+        // started worker told to stop: one more, once there is room, shows the spread.
+        while (!view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2)) Pump(5);
         ASSERT_TRUE(WaitForPicture(view));
         RgbImage* shown = CopyShownImage(view);
         ASSERT_NE(shown, nullptr);

@@ -47,7 +47,9 @@ TEST(ViewZoom, StepsInOutAndBackToFit) {
 
     view->OnZoomIn();
     EXPECT_EQ(s.m_nZoom, spread::ZoomInStep(effective).level);
-    EXPECT_EQ(s.m_nDisplayWidth, spread::ZoomPageSize(s.m_nZoom, s.m_nPageWidth100, s.m_nPageHeight100).width);
+    // The display worker may already have cut a width that is not zoomed to a multiple of 4.
+    EXPECT_EQ(spread::CutToMultipleOf4(s.m_nDisplayWidth),
+              spread::CutToMultipleOf4(spread::ZoomPageSize(s.m_nZoom, s.m_nPageWidth100, s.m_nPageHeight100).width));
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_EQ(view->m_bInputReady.load(), 1);
     view->OnZoomIn();

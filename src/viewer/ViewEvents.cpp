@@ -1,0 +1,68 @@
+// Qt's events of the page view, handed to its message handlers.
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "viewer/LumenpaneCtrlView.h"
+#include "viewer/VirtualKeys.h"
+
+namespace {
+
+PixelPoint PointOf(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return PixelPoint{p.x(), p.y()};
+}
+
+}  // namespace
+
+void CLumenpaneCtrlView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnLButtonDown(event->modifiers(), PointOf(event));
+    event->accept();
+}
+
+void CLumenpaneCtrlView::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(event->modifiers(), PointOf(event));
+    event->accept();
+}
+
+void CLumenpaneCtrlView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnLButtonUp(event->modifiers(), PointOf(event));
+    if (event->button() == Qt::RightButton) OnRButtonUp(event->modifiers(), PointOf(event));
+    event->accept();
+}
+
+// Qt's own handling would make the second press of a double click a press.
+void CLumenpaneCtrlView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnLButtonDblClk(event->modifiers(), PointOf(event));
+    event->accept();
+}
+
+void CLumenpaneCtrlView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    // A sideways turn of the wheel is not the wheel the view knows.
+    if (delta == 0) return QWidget::wheelEvent(event);
+    const QPoint p = event->position().toPoint();
+    const short clamped = static_cast<short>(std::clamp(delta, -32768, 32767));
+    event->setAccepted(OnMouseWheel(event->modifiers(), clamped, PixelPoint{p.x(), p.y()}));
+}
+
+void CLumenpaneCtrlView::keyPressEvent(QKeyEvent* event) {
+    OnKeyDown(VirtualKeyOf(event->key(), event->modifiers()), event->count(), event->modifiers());
+    event->accept();
+}
+
+// A held key repeats its press and release; only the last release lets it go.
+void CLumenpaneCtrlView::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        OnKeyUp(VirtualKeyOf(event->key(), event->modifiers()), event->count(), event->modifiers());
+    event->accept();
+}
+
+void CLumenpaneCtrlView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(0, event->size().width(), event->size().height());
+}
