@@ -3,7 +3,6 @@
 // written) against djvmcvt -i on the same bundle, interleaved in one run.
 
 #include <DjVuDocEditor.h>
-#include <DjVuMessage.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,7 +88,7 @@ double Median(std::vector<double> values) {
 
 int main() {
     platform::InitLocale();
-    DJVU::DjVuMessage::use_language();
+    LoadLibraryMessages();
     const fs::path work = fs::temp_directory_path() / ("quillfern-indirect-save-bench." + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QSplitter>
 
-#include <DjVuMessage.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,6 +24,7 @@
 #include "bookmarks/LeftView.h"
 #include "platform/TextCodec.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "bookmarks/DjvuText.h"
 
 extern char** environ;
 
@@ -209,7 +209,7 @@ void MemoryAfterPagingThrough(const std::string& name) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::InitLocale();
-    DJVU::DjVuMessage::use_language();
+    LoadLibraryMessages();
     QApplication application(argc, argv);
     for (const char* name : {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
         OpenToFirstSpread(name);

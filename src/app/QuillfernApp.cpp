@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <DjVuMessage.h>
 
 #include "app/AboutDlg.h"
 #include "app/FlipErrorSink.h"
@@ -16,6 +15,7 @@
 #include "platform/TextCodec.h"
 #include "resources/Captions.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "bookmarks/DjvuText.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ CQuillfernApp* CQuillfernApp::Instance() { return g_theApp; }
 int CQuillfernApp::Run() {
     platform::InitLocale();
     QApplication application(m_argc, m_argv);
-    DJVU::DjVuMessage::use_language();
+    LoadLibraryMessages();
     if (!InitInstance()) {
         ExitInstance();
         return 1;

@@ -1,5 +1,6 @@
 #include "bookmarks/DjvuText.h"
 
+#include <DjVuMessage.h>
 #include <DjVuMessageLite.h>
 #include <GException.h>
 #include <GURL.h>
@@ -19,4 +20,9 @@ DJVU::GURL FileUrlOfPath(const std::string& path) { return DJVU::GURL::Filename:
 
 std::string LibraryErrorText(const DJVU::GException& error) {
     return AnsiFromUtf8String(DJVU::DjVuMessageLite::LookUpUTF8(error.get_cause()));
+}
+
+void LoadLibraryMessages() {
+    DJVU::DjVuMessage::use_language();
+    DJVU::DjVuMessageLite::create();
 }

@@ -13,6 +13,11 @@ class GException;
 class GURL;
 }
 
+// Has the library report its errors in the user's language, and loads its
+// message catalogue now, on the calling thread: the library loads it lazily
+// without a lock, and two of its threads reporting at once would both load it.
+void LoadLibraryMessages();
+
 // The library's URL of a file given by its path in the user-interface code page.
 DJVU::GURL FileUrlOfPath(const std::string& path);
 // The library's own text for an error it raised.

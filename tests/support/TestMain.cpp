@@ -5,17 +5,17 @@
 
 #include <QApplication>
 
-#include <DjVuMessage.h>
 
 #include <cstdlib>
 
 #include "platform/TextCodec.h"
 #include "support/DjvuFixtures.h"
+#include "bookmarks/DjvuText.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::InitLocale();
-    DJVU::DjVuMessage::use_language();
+    LoadLibraryMessages();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
