@@ -63,8 +63,8 @@ public:
     static unsigned ResizeDebounceThread(void* view);
     // Starts the resize worker outside the registry; the view waits for it when it closes.
     bool StartResizeWorker();
-    // Waits in 10 ms polls until pages a and b are decoded or no decode
-    // worker can still decode them; false when the view is closing.
+    // Waits until pages a and b are decoded or no decode worker can still
+    // decode them; false when the view is closing.
     bool WaitForPages(int a, int b);
 
     // Layout and zoom.
@@ -149,6 +149,11 @@ private:
     bool ApplyZoomStep(int level, bool zoomingIn);
     // The calling worker's stop flag is set, or the view is closing.
     bool ShouldStop();
+    // Page p lies in 1 .. n and is not in the decoded-page list; the caller holds m_pagesLock.
+    bool PendingLocked(int page);
+    // Waits until pages a and b are listed or no decode worker runs, waking
+    // at each listed page; false when `stop` says so meanwhile.
+    bool AwaitPages(int a, int b, const std::function<bool()>& stop);
     // Takes the display lock for a display or pan worker; false when told to stop meanwhile.
     bool LockDisplay(std::unique_lock<std::mutex>& lock);
     void ShowNoDocumentMessage();

@@ -4,7 +4,9 @@
 #include <DjVuImage.h>
 #include <GException.h>
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -26,22 +28,43 @@ bool HasPage(LinkedList* list, int page) {
     return false;
 }
 
+// Wakes the page waits once the decode worker has left the registry: the
+// pages it has not listed will not come from it.
+struct WakePageWaitsOnExit {
+    CViewerState& state;
+    ~WakePageWaitsOnExit() {
+        { std::lock_guard<std::mutex> lock(state.m_pagesLock); }
+        state.m_pagesListed.notify_all();
+    }
+};
+
 }  // namespace
 
 int CLumenpaneCtrlView::IsPagePending(int page) {
-    if (page <= 0 || page > m_state.m_nPageCount) return 0;
     std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-    return m_state.m_pDecodedPages && HasPage(m_state.m_pDecodedPages, page) ? 0 : -1;
+    return PendingLocked(page) ? -1 : 0;
+}
+
+bool CLumenpaneCtrlView::PendingLocked(int page) {
+    if (page <= 0 || page > m_state.m_nPageCount) return false;
+    return !m_state.m_pDecodedPages || !HasPage(m_state.m_pDecodedPages, page);
 }
 
 bool CLumenpaneCtrlView::WaitForPages(int a, int b) {
-    while (IsPagePending(a) || IsPagePending(b)) {
-        if (m_bClosing) return false;
+    return AwaitPages(a, b, [this] { return m_bClosing != 0; });
+}
+
+bool CLumenpaneCtrlView::AwaitPages(int a, int b, const std::function<bool()>& stop) {
+    std::unique_lock<std::mutex> lock(m_state.m_pagesLock);
+    while (PendingLocked(a) || PendingLocked(b)) {
+        if (stop()) return false;
         // A page that no running decoder will add is not waited for.
         if (!m_threads.IsRunning(&DecodePagesThread)) break;
-        platform::SleepMs(10);
+        // Woken when a page is listed or a decode worker ends; the poll
+        // interval still bounds the wait for the stop and closing flags.
+        m_state.m_pagesListed.wait_for(lock, std::chrono::milliseconds(10));
     }
-    return !m_bClosing;
+    return !stop();
 }
 
 bool CLumenpaneCtrlView::ShouldStop() {
@@ -52,6 +75,7 @@ bool CLumenpaneCtrlView::ShouldStop() {
 
 unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    WakePageWaitsOnExit wake{view->m_state};
     RegistryExitGuard registered(view->m_threads);
     // A library error ends this worker; the pages it could not add show blank.
     return view->RunWorkerBody(&CLumenpaneCtrlView::DecodePages);
@@ -90,6 +114,7 @@ unsigned CLumenpaneCtrlView::DecodePages() {
             else
                 FreeDecodedPage(record);
         }
+        m_state.m_pagesListed.notify_all();
         if (added) TrimDecodedPages();
     }
     return ShouldStop() ? 1 : 0;

@@ -93,10 +93,7 @@ RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int
 unsigned CLumenpaneCtrlView::DisplaySpread() {
     const int leftPage = m_state.m_nLeftPage;
     // The pages of the spread, unless no decoder can still produce them.
-    while ((IsPagePending(leftPage) || IsPagePending(leftPage + 1)) && m_threads.IsRunning(&DecodePagesThread)) {
-        if (ShouldStop()) return 1;
-        platform::SleepMs(10);
-    }
+    if (!AwaitPages(leftPage, leftPage + 1, [this] { return ShouldStop(); })) return 1;
     // A recorded page turn keeps its copy of the old spread here, before left and right are replaced.
     m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
