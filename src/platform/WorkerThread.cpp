@@ -1,5 +1,11 @@
 #include "platform/WorkerThread.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <system_error>
@@ -8,14 +14,44 @@
 namespace platform {
 
 namespace {
+
 thread_local WorkerThread* t_current = nullptr;
+
+// Nice steps per priority level below the highest kind.
+constexpr int kNiceStepsPerLevel = 3;
+constexpr int kLowestNice = 19;
+
+// The nice level of the process: that of its main thread, whichever thread asks.
+int ProcessNice() {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    return errno == 0 ? nice : 0;
 }
+
+// Lowers the calling thread by its kind's offset; a failure leaves it at the
+// level it inherited.
+void ApplyPriority(int kind) {
+    const int nice = std::min(ProcessNice() + NiceOffsetOfKind(kind), kLowestNice);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
+
+}  // namespace
 
 bool PriorityValueOfKind(int kind, int* value) {
     static const int kValues[] = {-15, -2, -1, 0, 1, 2, 15};
     if (kind < kMinPriorityKind || kind > kMaxPriorityKind) return false;
     *value = kValues[kind - kMinPriorityKind];
     return true;
+}
+
+int NiceOffsetOfKind(int kind) {
+    int value = 0;
+    if (!PriorityValueOfKind(kind, &value)) return 0;
+    const int highest = 2;
+    if (value >= highest) return 0;
+    // The idle kind stands for a value far below the others: the lowest level.
+    if (value < -2) return kLowestNice;
+    return kNiceStepsPerLevel * (highest - value);
 }
 
 WorkerThread::WorkerThread(ThreadProc proc, void* param, int priorityKind)
@@ -44,6 +80,7 @@ WorkerThread* WorkerThread::Current() { return t_current; }
 
 void WorkerThread::Run() {
     t_current = this;
+    ApplyPriority(m_priorityKind);
     unsigned code = 1;
     try {
         code = m_proc(m_param);
