@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/Clock.h"
+#include "viewer/PaintImage.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
 
@@ -59,11 +60,15 @@ void CLumenpaneCtrlView::paintEvent(QPaintEvent*) {
 }
 
 void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
+    // Made here, off the user-interface thread, once per picture.
+    QImage paint = TopDownPaintImage(image);
     RgbImage* old = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_state.m_shownLock);
         old = m_state.m_pShownImage;
         m_state.m_pShownImage = image;
+        m_paintImage.swap(paint);
+        m_pPaintSource = image;
     }
     FreeRgbImage(old);
 }

@@ -4,6 +4,7 @@
 // paints the composed spread.
 
 #include <QCursor>
+#include <QImage>
 #include <QWidget>
 
 #include <atomic>
@@ -137,7 +138,8 @@ private:
     // document to stop and waits until all have left, handling no user
     // input meanwhile; false when the view is closing.
     bool StopAllWorkers();
-    // Replaces the shown image under the lock that painting takes; frees the old one.
+    // Replaces the shown image, and the paint image made from it, under the
+    // lock that painting takes; frees the old one.
     void SwapShownImage(RgbImage* image);
     // Asks for a repaint from any thread without waiting for it.
     void PostRepaint();
@@ -176,6 +178,10 @@ private:
     // Back to the fitted spread, keeping the view centre's point in place.
     void FitNow();
 
+    // The shown image top row first, as painting wants it, and the picture
+    // it was made from; both under m_state.m_shownLock.
+    QImage m_paintImage;
+    const RgbImage* m_pPaintSource = nullptr;
     bool m_bDestroyed = false;
     std::shared_ptr<platform::WorkerThread> m_resizeThread;
 };
