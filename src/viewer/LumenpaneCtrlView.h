@@ -129,6 +129,8 @@ public:
     // in parallel): the library is not relied on for concurrent renderings
     // of one decoded page.
     std::mutex m_renderLocks[2];
+    // Display workers that are rendering their spread; decoding ahead waits for them.
+    std::atomic<int> m_nRendering{0};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -161,6 +163,9 @@ private:
     void ShowNoDocumentMessage();
     // Step after step of OpenDocument; OpenDocument turns exceptions into -1.
     int OpenSteps(const std::string& location);
+    // Waits, for a bounded time, while a display worker renders; false when
+    // the calling decode worker is told to stop meanwhile.
+    bool YieldToRendering();
     // Releases decoded pages outside the decode window beyond a few recent ones.
     void TrimDecodedPages();
     unsigned DecodePages();

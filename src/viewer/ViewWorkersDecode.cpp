@@ -20,6 +20,9 @@ namespace {
 // so that going back and forth does not decode them again.
 constexpr int kRecentPages = 8;
 
+// The longest that decoding ahead waits for a display worker's renderings.
+constexpr int kMaxYieldMs = 200;
+
 bool HasPage(LinkedList* list, int page) {
     ListIterator it;
     for (auto* record = static_cast<DecodedPage*>(ListFirst(list, &it)); record;
@@ -94,9 +97,11 @@ unsigned CLumenpaneCtrlView::RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)(
 unsigned CLumenpaneCtrlView::DecodePages() {
     const GP<DJVU::DjVuDocument> document = m_state.m_pDocument;
     if (!document) return 1;
-    for (int page : spread::DecodeOrder(m_state.m_nLeftPage, m_state.m_nPageCount)) {
+    const int leftPage = m_state.m_nLeftPage;
+    for (int page : spread::DecodeOrder(leftPage, m_state.m_nPageCount)) {
         if (ShouldStop()) return 1;
         if (!IsPagePending(page)) continue;
+        if (page != leftPage && page != leftPage + 1 && !YieldToRendering()) return 1;
         std::lock_guard<std::mutex> decoding(m_decodeLock);
         // Another decode worker may have added it while this one waited.
         if (!IsPagePending(page)) continue;
@@ -118,6 +123,17 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         if (added) TrimDecodedPages();
     }
     return ShouldStop() ? 1 : 0;
+}
+
+bool CLumenpaneCtrlView::YieldToRendering() {
+    // Decoding ahead competes with the renderings for the processor and
+    // for the library's locks (pages share their shape dictionaries). The
+    // bound keeps a stuck rendering from holding the look-ahead back for long.
+    for (int waited = 0; m_nRendering > 0 && waited < kMaxYieldMs; ++waited) {
+        if (ShouldStop()) return false;
+        platform::SleepMs(1);
+    }
+    return !ShouldStop();
 }
 
 void CLumenpaneCtrlView::TrimDecodedPages() {
