@@ -18,7 +18,7 @@ namespace {
 thread_local WorkerThread* t_current = nullptr;
 
 // Nice steps per priority level below the highest kind.
-constexpr int kNiceStepsPerLevel = 3;
+constexpr int kNiceStepsPerLevel = 2;
 constexpr int kLowestNice = 19;
 
 // The nice level of the process: that of its main thread, whichever thread asks.
