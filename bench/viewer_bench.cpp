@@ -14,7 +14,7 @@
 //               against after 20 pages, with and without the bound on the C
 //               library's allocation arenas (each in a fresh process)
 //
-// Run by hand: build/bench/viewer_bench. ddjvu's figures, a separate process
+// Run by hand: build/bench/viewer_bench [open] [move] [paging] [memory]. ddjvu's figures, a separate process
 // with its start-up and a file write, are printed only as extra lines.
 
 #include <QApplication>
@@ -447,11 +447,21 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (memoryChild) return MemoryChild(argv[3], bounded);
 
-    if (getenv("ONLY_OPEN")) { OpenToFirstSpread("djvu3spec.djvu"); return 0; }
-    for (const char* name : {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
-        OpenToFirstSpread(name);
-    for (const char* name : {"djvu3spec.djvu", "djvulibre-book-ru.djvu"}) PageMoveDecoded(name);
-    PagingStraightThrough("djvu3spec.djvu");
-    MemoryAfterPagingThrough(argv[0]);
+    // Without arguments every figure; otherwise those named: open move paging memory.
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], part) == 0) return true;
+        return false;
+    };
+    if (wanted("open"))
+        for (const char* name :
+             {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
+            OpenToFirstSpread(name);
+    if (wanted("move"))
+        for (const char* name : {"djvu3spec.djvu", "djvulibre-book-ru.djvu"}) PageMoveDecoded(name);
+    // The sample with the most pages.
+    if (wanted("paging")) PagingStraightThrough("djvu3spec.djvu");
+    if (wanted("memory")) MemoryAfterPagingThrough(argv[0]);
     return 0;
 }
