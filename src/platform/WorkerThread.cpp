@@ -1,15 +1,9 @@
 #include "platform/WorkerThread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <system_error>
-#include <thread>
+
+#include "platform/ThreadPool.h"
 
 namespace platform {
 
@@ -20,20 +14,6 @@ thread_local WorkerThread* t_current = nullptr;
 // Nice steps per priority level below the highest kind.
 constexpr int kNiceStepsPerLevel = 2;
 constexpr int kLowestNice = 19;
-
-// The nice level of the process: that of its main thread, whichever thread asks.
-int ProcessNice() {
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
-    return errno == 0 ? nice : 0;
-}
-
-// Lowers the calling thread by its kind's offset; a failure leaves it at the
-// level it inherited.
-void ApplyPriority(int kind) {
-    const int nice = std::min(ProcessNice() + NiceOffsetOfKind(kind), kLowestNice);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
-}
 
 }  // namespace
 
@@ -67,12 +47,8 @@ std::shared_ptr<WorkerThread> WorkerThread::Start(ThreadProc proc, void* param, 
     int value = 0;
     if (!proc || !PriorityValueOfKind(priorityKind, &value)) return nullptr;
     std::shared_ptr<WorkerThread> worker(new WorkerThread(proc, param, priorityKind));
-    try {
-        // The thread keeps its own reference, so the object outlives both sides.
-        std::thread([worker] { worker->Run(); }).detach();
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
+    // The thread keeps its own reference, so the object outlives both sides.
+    if (!RunOnPooledThread(NiceOffsetOfKind(priorityKind), [worker] { worker->Run(); })) return nullptr;
     return worker;
 }
 
@@ -80,7 +56,6 @@ WorkerThread* WorkerThread::Current() { return t_current; }
 
 void WorkerThread::Run() {
     t_current = this;
-    ApplyPriority(m_priorityKind);
     unsigned code = 1;
     try {
         code = m_proc(m_param);

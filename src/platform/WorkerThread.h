@@ -17,7 +17,7 @@ constexpr int kMaxPriorityKind = 3;
 
 class WorkerThread : public std::enable_shared_from_this<WorkerThread> {
 public:
-    // Starts `proc(param)` at once on a new detached thread. Null when the
+    // Starts `proc(param)` at once on a kept or new thread. Null when the
     // kind is out of range or the thread cannot be started.
     static std::shared_ptr<WorkerThread> Start(ThreadProc proc, void* param, int priorityKind);
 
