@@ -183,10 +183,12 @@ private:
     // Back to the fitted spread, keeping the view centre's point in place.
     void FitNow();
 
-    // The shown image top row first, as painting wants it, and the picture
-    // it was made from; both under m_state.m_shownLock.
+    // The shown image top row first, as painting wants it, the picture it
+    // was made from and the previous one's buffer for the next; all under
+    // m_state.m_shownLock.
     QImage m_paintImage;
     const RgbImage* m_pPaintSource = nullptr;
+    QImage m_spareImage;
     bool m_bDestroyed = false;
     std::shared_ptr<platform::WorkerThread> m_resizeThread;
 };

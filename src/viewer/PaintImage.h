@@ -6,5 +6,6 @@
 
 #include "viewer/RgbImage.h"
 
-// A top-down copy of a bottom-up picture; a null image for a null or empty picture.
-QImage TopDownPaintImage(const RgbImage* image);
+// Makes `paint` a top-down copy of a bottom-up picture, in its own buffer
+// when that has the picture's size; a null image for a null or empty picture.
+void FillTopDownPaintImage(const RgbImage* image, QImage& paint);
