@@ -1,13 +1,35 @@
-// The page view against the library's own renderer, ddjvu, on the same pages
-// at the same sizes: open to first spread, page move to new spread with the
-// pages decoded, and resident memory after paging through a whole book.
+// The page view against the DjVu library itself, in this one process, warm,
+// on the same work at the same sizes, measured pair by pair (the view, then
+// the library, alternating which goes first) after one warm-up pair; every
+// figure is the median of the pairs.
+//
+//   open        OpenLocalFile until the first spread is painted, against the
+//               library opening the file and decoding and rendering page 1
+//   page move   OnNextPage until the new spread is painted, its pages decoded
+//               beforehand, against the library rendering those two pages
+//   paging      OnNextPage from the first spread to the last, decoding as it
+//               goes, against the library decoding and rendering the same
+//               pages one after the other on one thread
+//   memory      resident size after every page of a 1000-page document
+//               against after 20 pages, with and without the bound on the C
+//               library's allocation arenas (each in a fresh process)
+//
+// Run by hand: build/bench/viewer_bench [open] [move] [paging] [memory]. ddjvu's figures, a separate process
+// with its start-up and a file write, are printed only as extra lines.
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QSplitter>
+#include <QTimer>
 
+#include <DjVuDocument.h>
+#include <DjVuImage.h>
+#include <GBitmap.h>
+#include <GPixmap.h>
+#include <GRect.h>
+#include <GURL.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,70 +37,40 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "app/QuillfernDoc.h"
-#include "bookmarks/LeftView.h"
-#include "platform/TextCodec.h"
-#include "viewer/LumenpaneCtrlView.h"
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/LeftView.h"
+#include "platform/MemoryArenas.h"
+#include "platform/TextCodec.h"
+#include "viewer/DecodedPage.h"
+#include "viewer/LumenpaneCtrlView.h"
 
 extern char** environ;
 
 namespace {
 
 const std::string kDocs = QF_SAMPLE_DOC_DIR;
-constexpr int kRepeats = 5;
+constexpr int kPairs = 9;
+constexpr int kPagingPairs = 7;
+constexpr int kBigPages = 1000;
+constexpr int kEarlyPages = 20;
 
-struct Measured {
-    double ms = 0;
-    long maxRssKb = 0;
-};
-
-// The peak resident memory of a running program, from /proc; 0 until it
-// has replaced the spawning copy of this process.
-long PeakResidentKb(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    long peak = 0;
-    bool isProgram = false;
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Name:", 0) == 0) isProgram = line.find(name.substr(0, 15)) != std::string::npos;
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
-    }
-    return isProgram ? peak : 0;
-}
-
-// Runs a program to its end; wall time, and its peak resident memory when asked
-// for (polled, which costs some of the wall time).
-Measured RunProgram(const std::vector<std::string>& argv, bool measureMemory = false) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    Measured m;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return m;
-    int status = 0;
-    if (measureMemory) {
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            m.maxRssKb = std::max(m.maxRssKb, PeakResidentKb(pid, argv[0]));
-            usleep(1000);
-        }
-    } else {
-        waitpid(pid, &status, 0);
-    }
-    m.ms = timer.nsecsElapsed() / 1e6;
-    return m;
-}
+using View = CLumenpaneCtrlView;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? 0 : values[values.size() / 2];
 }
+
+double MsSince(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -87,24 +79,37 @@ long ResidentKb() {
     return 0;
 }
 
-bool Busy(CLumenpaneCtrlView* view) {
-    return view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) ||
-           view->m_threads.IsRunning(&CLumenpaneCtrlView::RenderLeftPageThread) ||
-           view->m_threads.IsRunning(&CLumenpaneCtrlView::RenderRightPageThread);
+std::string Scratch(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/viewer_bench-" + std::to_string(getpid()) + "-" + name;
 }
 
-// Until the display worker has shown its picture and the repaint has run.
-void WaitForPainted(CLumenpaneCtrlView* view) {
-    while (Busy(view)) QApplication::processEvents(QEventLoop::AllEvents, 1);
-    QApplication::processEvents();
+// Runs a program to its end; its wall time in ms, or -1 when it failed.
+double RunProgram(const std::vector<std::string>& argv, bool quiet = true) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? MsSince(timer) : -1;
 }
+
+// ---- the view ------------------------------------------------------------
 
 struct Host {
     CQuillfernDoc document;
-    CMainFrame frame;
-    CLumenpaneCtrlView* view;
+    CMainFrame frame{&document};
+    View* view;
     Host() : view(frame.GetPageView()) {
-        frame.GetLeftView()->m_pDocument = &document;
         frame.resize(1100, 760);
         frame.show();
         frame.m_wndSplitter->setSizes({205, 895});
@@ -112,109 +117,350 @@ struct Host {
     }
 };
 
-std::string Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/viewer_bench.ppm";
+// Sees the view's paints: once armed, the first paint of a picture other than
+// the one shown when it was armed counts (for an open, any picture: the open
+// has already released the old one). The paint has run when the event loop
+// returns from delivering it.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(View* view) : m_view(view) { view->installEventFilter(this); }
+    ~PaintWatch() override { m_view->removeEventFilter(this); }
+
+    RgbImage* Shown() const {
+        std::lock_guard<std::mutex> lock(m_view->m_state.m_shownLock);
+        return m_view->m_state.m_pShownImage;
+    }
+    void Arm(RgbImage* old) {
+        m_old = old;
+        m_painted = false;
+        m_armed = true;
+    }
+    // Handles events until the armed paint has run; false after 20 s.
+    bool WaitPainted() {
+        QTimer keepAwake;
+        keepAwake.start(50);
+        QElapsedTimer guard;
+        guard.start();
+        while (!m_painted) {
+            if (guard.elapsed() > 20000) return false;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        m_armed = false;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_armed && event->type() == QEvent::Paint) {
+            RgbImage* shown = Shown();
+            if (shown && shown != m_old) m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    View* m_view;
+    RgbImage* m_old = nullptr;
+    bool m_armed = false;
+    bool m_painted = false;
+};
+
+// Until no worker of the view runs, so that nothing of it competes with the
+// library's side of a pair.
+void WaitIdle(View* view) {
+    while (view->m_threads.CountActive() > 0) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    QApplication::processEvents();
 }
 
-Measured Ddjvu(const std::string& doc, int page, int w, int h) {
-    return RunProgram({"ddjvu", "-format=ppm", "-aspect=no", "-page=" + std::to_string(page),
-                       "-size=" + std::to_string(w) + "x" + std::to_string(h), doc, Scratch()});
+// The view's open to its first painted spread, in ms; -1 when it failed.
+double ViewOpen(Host& host, PaintWatch& watch, const std::string& path) {
+    QElapsedTimer timer;
+    timer.start();
+    if (host.view->OpenLocalFile(path) != 0) return -1;
+    watch.Arm(nullptr);
+    if (!watch.WaitPainted()) return -1;
+    const double ms = MsSince(timer);
+    // Timed moves and paging show no page turn: its frames are paced on purpose.
+    host.view->m_turn.m_bAnimate = 0;
+    WaitIdle(host.view);
+    return ms;
+}
+
+// One OnNextPage to its painted spread, in ms; -1 when it did not move.
+double ViewNextPage(View* view, PaintWatch& watch) {
+    const int before = view->m_state.m_nLeftPage;
+    RgbImage* old = watch.Shown();
+    QElapsedTimer timer;
+    timer.start();
+    view->OnNextPage();
+    if (view->m_state.m_nLeftPage == before) return -1;
+    watch.Arm(old);
+    if (!watch.WaitPainted()) return -1;
+    const double ms = MsSince(timer);
+    // The next move is refused while this display worker is still registered.
+    while (view->m_threads.IsRunning(&View::DisplayThread)) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    return ms;
+}
+
+std::set<int> DecodedPages(View* view) {
+    std::set<int> pages;
+    std::lock_guard<std::mutex> lock(view->m_state.m_pagesLock);
+    ListIterator it;
+    for (auto* r = static_cast<DecodedPage*>(ListFirst(view->m_state.m_pDecodedPages, &it)); r;
+         r = static_cast<DecodedPage*>(ListNext(&it)))
+        pages.insert(r->nPage);
+    return pages;
+}
+
+// ---- the library ---------------------------------------------------------
+
+GP<DJVU::DjVuDocument> LibraryDocument(const std::string& path) {
+    GP<DJVU::DjVuDocument> doc = DJVU::DjVuDocument::create_wait(DJVU::GURL::Filename::UTF8(path.c_str()));
+    return doc && doc->wait_for_complete_init() && doc->is_init_ok() ? doc : nullptr;
+}
+
+GP<DJVU::DjVuImage> LibraryDecode(DJVU::DjVuDocument& doc, int page) {
+    GP<DJVU::DjVuImage> image = doc.get_page(page - 1, true);
+    return image && image->wait_for_complete_decode() ? image : nullptr;
+}
+
+// The whole page at w x h, in colour or else in grey, as the view asks for it.
+bool LibraryRender(DJVU::DjVuImage& page, int w, int h) {
+    const DJVU::GRect all(0, 0, w, h);
+    if (GP<DJVU::GPixmap> pixmap = page.get_pixmap(all, all, 0.0)) return true;
+    return page.get_bitmap(all, all, 1) != nullptr;
+}
+
+double LibraryOpen(const std::string& path, int pw, int ph) {
+    QElapsedTimer timer;
+    timer.start();
+    GP<DJVU::DjVuDocument> doc = LibraryDocument(path);
+    GP<DJVU::DjVuImage> page = doc ? LibraryDecode(*doc, 1) : nullptr;
+    if (!page || !LibraryRender(*page, pw, ph)) return -1;
+    return MsSince(timer);
+}
+
+// ---- the figures ---------------------------------------------------------
+
+struct Pairs {
+    std::vector<double> view, library;
+    bool failed = false;
+};
+
+// A warm-up pair and then `count` pairs; the side that goes first alternates.
+Pairs MeasurePairs(int count, const std::function<double()>& viewSide, const std::function<double()>& librarySide) {
+    Pairs pairs;
+    for (int i = 0; i <= count && !pairs.failed; ++i) {
+        double a = 0, b = 0;
+        if (i % 2) {
+            b = librarySide();
+            a = viewSide();
+        } else {
+            a = viewSide();
+            b = librarySide();
+        }
+        pairs.failed = a < 0 || b < 0;
+        if (i > 0) {
+            pairs.view.push_back(a);
+            pairs.library.push_back(b);
+        }
+    }
+    return pairs;
+}
+
+void PrintRatio(const char* what, const std::string& name, int pw, int ph, const Pairs& pairs, const char* peer,
+                double limit) {
+    if (pairs.failed) {
+        std::printf("%-12s %-24s failed\n", what, name.c_str());
+        return;
+    }
+    const double a = Median(pairs.view), b = Median(pairs.library);
+    std::printf("%-12s %-24s %4dx%-4d view %8.2f ms   library %s %8.2f ms   ratio %.2f (limit %.1f%s)\n", what,
+                name.c_str(), pw, ph, a, peer, b, a / b, limit, a / b <= limit ? "" : ", OVER");
 }
 
 void OpenToFirstSpread(const std::string& name) {
-    const std::string doc = kDocs + "/" + name;
-    std::vector<double> ours, theirs;
+    const std::string path = kDocs + "/" + name;
+    Host host;
+    PaintWatch watch(host.view);
     int pw = 0, ph = 0;
-    for (int i = 0; i < kRepeats; ++i) {
-        Host host;
-        QElapsedTimer timer;
-        timer.start();
-        if (host.view->OpenLocalFile(doc) != 0) {
-            std::printf("%s: open failed\n", name.c_str());
-            return;
-        }
-        WaitForPainted(host.view);
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        pw = host.view->m_state.m_nDisplayWidth;
-        ph = host.view->m_state.m_nDisplayHeight;
+    // The sizes come from the view's first open; the library renders at them.
+    if (ViewOpen(host, watch, path) < 0) {
+        std::printf("open %s failed\n", name.c_str());
+        return;
     }
-    for (int i = 0; i < kRepeats; ++i) theirs.push_back(Ddjvu(doc, 1, pw, ph).ms);
-    const double a = Median(ours), b = Median(theirs);
-    std::printf("open to first spread  %-24s %4dx%-4d  view %7.1f ms  ddjvu page 1 %7.1f ms  ratio %.2f %s\n",
-                name.c_str(), pw, ph, a, b, a / b, a <= 1.2 * b ? "(within +20%)" : "(over +20%)");
+    pw = host.view->m_state.m_nDisplayWidth;
+    ph = host.view->m_state.m_nDisplayHeight;
+    const Pairs pairs = MeasurePairs(
+        kPairs, [&] { return ViewOpen(host, watch, path); }, [&] { return LibraryOpen(path, pw, ph); });
+    PrintRatio("open", name, pw, ph, pairs, "open+page 1", 1.2);
+    std::vector<double> ddjvu;
+    for (int i = 0; i < 3; ++i)
+        ddjvu.push_back(RunProgram({"ddjvu", "-format=ppm", "-aspect=no", "-page=1",
+                                    "-size=" + std::to_string(pw) + "x" + std::to_string(ph), path,
+                                    Scratch("page.ppm")}));
+    std::remove(Scratch("page.ppm").c_str());
+    std::printf("  extra: ddjvu as its own process (start-up, page 1, file write): %.1f ms\n", Median(ddjvu));
 }
 
 void PageMoveDecoded(const std::string& name) {
-    const std::string doc = kDocs + "/" + name;
+    const std::string path = kDocs + "/" + name;
     Host host;
-    CLumenpaneCtrlView* view = host.view;
-    if (view->OpenLocalFile(doc) != 0) return;
-    WaitForPainted(view);
-    std::vector<double> ours, theirs;
+    PaintWatch watch(host.view);
+    View* view = host.view;
+    GP<DJVU::DjVuDocument> doc = LibraryDocument(path);
+    if (!doc || ViewOpen(host, watch, path) < 0) return;
     const int pw = view->m_state.m_nDisplayWidth, ph = view->m_state.m_nDisplayHeight;
-    for (int left = 2; left <= 2 * kRepeats; left += 2) {
-        // The spread's pages decoded beforehand, as a page move finds them.
-        view->m_state.m_nLeftPage = left;
-        view->m_threads.StartThread(&CLumenpaneCtrlView::DecodePagesThread, view, 0);
-        view->WaitForPages(left, left + 1);
-        QElapsedTimer timer;
-        timer.start();
-        view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2);
-        WaitForPainted(view);
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        theirs.push_back(Ddjvu(doc, left, pw, ph).ms + Ddjvu(doc, left + 1, pw, ph).ms);
-    }
-    const double a = Median(ours), b = Median(theirs);
-    std::printf("page move, decoded    %-24s %4dx%-4d  view %7.1f ms  ddjvu 2 pages %7.1f ms  ratio %.2f\n",
-                name.c_str(), pw, ph, a, b, a / b);
+    // Page 1 to the spread (2, 3); the moves below each find their pages decoded.
+    view->OnNextPage();
+    watch.Arm(nullptr);
+    watch.WaitPainted();
+    WaitIdle(view);
+    // The library renders the pages of the pair's move: shown already when the
+    // view went first, the next spread's when the library goes first.
+    bool viewMoved = false;
+    const Pairs pairs = MeasurePairs(
+        kPairs,
+        [&] {
+            const double ms = ViewNextPage(view, watch);
+            WaitIdle(view);
+            viewMoved = true;
+            return ms;
+        },
+        [&] {
+            const int left = view->m_state.m_nLeftPage + (viewMoved ? 0 : 2);
+            viewMoved = false;
+            GP<DJVU::DjVuImage> a = LibraryDecode(*doc, left), b = LibraryDecode(*doc, left + 1);
+            if (!a || !b) return -1.0;
+            QElapsedTimer timer;
+            timer.start();
+            if (!LibraryRender(*a, pw, ph) || !LibraryRender(*b, pw, ph)) return -1.0;
+            return MsSince(timer);
+        });
+    PrintRatio("page move", name, pw, ph, pairs, "2 pages", 1.2);
 }
 
-void MemoryAfterPagingThrough(const std::string& name) {
-    const std::string doc = kDocs + "/" + name;
-    long before = 0, after = 0;
+void PagingStraightThrough(const std::string& name) {
+    const std::string path = kDocs + "/" + name;
+    Host host;
+    PaintWatch watch(host.view);
+    View* view = host.view;
     int pw = 0, ph = 0, n = 0;
-    {
-        Host host;
-        CLumenpaneCtrlView* view = host.view;
-        before = ResidentKb();
-        if (view->OpenLocalFile(doc) != 0) return;
-        WaitForPainted(view);
-        n = view->m_state.m_nPageCount;
-        pw = view->m_state.m_nDisplayWidth;
-        ph = view->m_state.m_nDisplayHeight;
-        for (int left = 2; left <= n; left += 2) {
-            view->m_state.m_nLeftPage = left;
-            view->m_threads.StartThread(&CLumenpaneCtrlView::DecodePagesThread, view, 0);
-            view->WaitForPages(left, left + 1);
-            view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2);
-            WaitForPainted(view);
+    std::set<int> decodedBefore;
+    const Pairs pairs = MeasurePairs(
+        kPagingPairs,
+        [&] {
+            if (ViewOpen(host, watch, path) < 0) return -1.0;
+            pw = view->m_state.m_nDisplayWidth;
+            ph = view->m_state.m_nDisplayHeight;
+            n = view->m_state.m_nPageCount;
+            decodedBefore = DecodedPages(view);
+            QElapsedTimer timer;
+            timer.start();
+            while (view->m_state.m_nLeftPage + 1 < n)
+                if (ViewNextPage(view, watch) < 0) return -1.0;
+            const double ms = MsSince(timer);
+            WaitIdle(view);
+            return ms;
+        },
+        [&] {
+            // The same pages decoded beforehand as the view had when it started.
+            GP<DJVU::DjVuDocument> doc = LibraryDocument(path);
+            if (!doc || n == 0) return n == 0 ? 0.0 : -1.0;
+            std::vector<GP<DJVU::DjVuImage>> held;
+            for (int p : decodedBefore) held.push_back(LibraryDecode(*doc, p));
+            QElapsedTimer timer;
+            timer.start();
+            for (int p = 2; p <= n; ++p) {
+                GP<DJVU::DjVuImage> page = LibraryDecode(*doc, p);
+                if (!page || !LibraryRender(*page, pw, ph)) return -1.0;
+            }
+            return MsSince(timer);
+        });
+    PrintRatio("paging", name + " (" + std::to_string(n) + " p)", pw, ph, pairs, "1 thread", 1.1);
+}
+
+// ---- memory, in a child process of its own -------------------------------
+
+// Builds a document of kBigPages copies of one page; empty when the tools fail.
+std::string BuildBigDocument() {
+    const std::string page = Scratch("page.djvu"), big = Scratch("big.djvu");
+    if (RunProgram({"djvused", kDocs + "/djvulibre-book-ru.djvu", "-e", "select 2; save-page-with " + page}) < 0)
+        return {};
+    std::vector<std::string> args = {"djvm", "-c", big};
+    for (int i = 0; i < kBigPages; ++i) args.push_back(page);
+    const bool built = RunProgram(args) >= 0;
+    std::remove(page.c_str());
+    return built ? big : std::string();
+}
+
+// Prints one line: resident size before the open, after kEarlyPages pages and
+// after every page.
+int MemoryChild(const std::string& path, bool bounded) {
+    Host host;
+    PaintWatch watch(host.view);
+    View* view = host.view;
+    const long before = ResidentKb();
+    if (ViewOpen(host, watch, path) < 0) return 1;
+    long early = 0;
+    while (view->m_state.m_nLeftPage + 1 < view->m_state.m_nPageCount) {
+        if (ViewNextPage(view, watch) < 0) return 1;
+        if (!early && view->m_state.m_nLeftPage + 1 >= kEarlyPages) {
+            WaitIdle(view);
+            early = ResidentKb();
         }
-        while (view->m_threads.CountActive() > 0) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        after = ResidentKb();
     }
-    const std::string each = Scratch() + "%d.ppm";
-    const Measured all = RunProgram({"ddjvu", "-format=ppm", "-aspect=no", "-eachpage",
-                                     "-size=" + std::to_string(pw) + "x" + std::to_string(ph), doc, each},
-                                    true);
-    for (int p = 1; p <= n; ++p) std::remove((Scratch() + std::to_string(p) + ".ppm").c_str());
-    std::printf("resident after all %d pages of %s: view %ld kB (%+ld kB since before the open)  "
-                "ddjvu rendering every page, peak %ld kB  ratio view growth / ddjvu %.2f\n",
-                n, name.c_str(), after, after - before, all.maxRssKb,
-                static_cast<double>(after - before) / std::max(all.maxRssKb, 1L));
+    WaitIdle(view);
+    const long all = ResidentKb();
+    std::printf("memory       %-24s resident after %d pages %6ld kB   after %d pages %6ld kB   ratio %.2f "
+                "(limit 1.2%s)   growth since before the open %+ld kB\n",
+                bounded ? "arenas bounded" : "arenas unbounded", kBigPages, all, kEarlyPages, early,
+                static_cast<double>(all) / early, static_cast<double>(all) / early <= 1.2 ? "" : ", OVER",
+                all - before);
+    std::fflush(stdout);
+    return 0;
+}
+
+void MemoryAfterPagingThrough(const char* self) {
+    const std::string big = BuildBigDocument();
+    if (big.empty()) {
+        std::printf("memory: could not build the %d-page document (djvused, djvm)\n", kBigPages);
+        return;
+    }
+    std::fflush(stdout);
+    for (const char* mode : {"unbounded", "bounded"}) RunProgram({self, "--memory", mode, big}, false);
+    std::remove(big.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+    const bool memoryChild = argc == 4 && std::strcmp(argv[1], "--memory") == 0;
+    const bool bounded = !memoryChild || std::strcmp(argv[2], "bounded") == 0;
+    // As the program does at start-up, before any thread; the memory child shows both ways.
+    if (bounded) platform::BoundMallocArenas();
     platform::InitLocale();
     LoadLibraryMessages();
     QApplication application(argc, argv);
-    for (const char* name : {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
-        OpenToFirstSpread(name);
-    for (const char* name : {"djvu3spec.djvu", "djvulibre-book-ru.djvu"}) PageMoveDecoded(name);
-    MemoryAfterPagingThrough("djvulibre-book-ru.djvu");
-    MemoryAfterPagingThrough("djvu3spec.djvu");
+    if (memoryChild) return MemoryChild(argv[3], bounded);
+
+    // Without arguments every figure; otherwise those named: open move paging memory.
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], part) == 0) return true;
+        return false;
+    };
+    if (wanted("open"))
+        for (const char* name :
+             {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
+            OpenToFirstSpread(name);
+    if (wanted("move"))
+        for (const char* name : {"djvu3spec.djvu", "djvulibre-book-ru.djvu"}) PageMoveDecoded(name);
+    // The sample with the most pages.
+    if (wanted("paging")) PagingStraightThrough("djvu3spec.djvu");
+    if (wanted("memory")) MemoryAfterPagingThrough(argv[0]);
     return 0;
 }

@@ -2,20 +2,36 @@
 
 #include <cstdio>
 #include <exception>
-#include <system_error>
-#include <thread>
+
+#include "platform/ThreadPool.h"
 
 namespace platform {
 
 namespace {
+
 thread_local WorkerThread* t_current = nullptr;
-}
+
+// Nice steps per priority level below the highest kind.
+constexpr int kNiceStepsPerLevel = 2;
+constexpr int kLowestNice = 19;
+
+}  // namespace
 
 bool PriorityValueOfKind(int kind, int* value) {
     static const int kValues[] = {-15, -2, -1, 0, 1, 2, 15};
     if (kind < kMinPriorityKind || kind > kMaxPriorityKind) return false;
     *value = kValues[kind - kMinPriorityKind];
     return true;
+}
+
+int NiceOffsetOfKind(int kind) {
+    int value = 0;
+    if (!PriorityValueOfKind(kind, &value)) return 0;
+    const int highest = 2;
+    if (value >= highest) return 0;
+    // The idle kind stands for a value far below the others: the lowest level.
+    if (value < -2) return kLowestNice;
+    return kNiceStepsPerLevel * (highest - value);
 }
 
 WorkerThread::WorkerThread(ThreadProc proc, void* param, int priorityKind)
@@ -31,12 +47,8 @@ std::shared_ptr<WorkerThread> WorkerThread::Start(ThreadProc proc, void* param, 
     int value = 0;
     if (!proc || !PriorityValueOfKind(priorityKind, &value)) return nullptr;
     std::shared_ptr<WorkerThread> worker(new WorkerThread(proc, param, priorityKind));
-    try {
-        // The thread keeps its own reference, so the object outlives both sides.
-        std::thread([worker] { worker->Run(); }).detach();
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
+    // The thread keeps its own reference, so the object outlives both sides.
+    if (!RunOnPooledThread(NiceOffsetOfKind(priorityKind), [worker] { worker->Run(); })) return nullptr;
     return worker;
 }
 

@@ -9,13 +9,15 @@ namespace platform {
 
 using ThreadProc = unsigned (*)(void* param);
 
-// Priority kinds -3 (idle) .. 3 (time critical); recorded, not applied, on Linux.
+// Priority kinds -3 (idle) .. 3 (time critical). On Linux a thread runs at
+// the process's nice level for the highest kinds (2 and 3) and a few nice
+// steps lower for each kind below them: only lowering needs no privilege.
 constexpr int kMinPriorityKind = -3;
 constexpr int kMaxPriorityKind = 3;
 
 class WorkerThread : public std::enable_shared_from_this<WorkerThread> {
 public:
-    // Starts `proc(param)` at once on a new detached thread. Null when the
+    // Starts `proc(param)` at once on a kept or new thread. Null when the
     // kind is out of range or the thread cannot be started.
     static std::shared_ptr<WorkerThread> Start(ThreadProc proc, void* param, int priorityKind);
 
@@ -45,5 +47,8 @@ private:
 
 // Maps a priority kind to the value it stands for; false for a kind out of range.
 bool PriorityValueOfKind(int kind, int* value);
+
+// How many nice steps below the process's level a thread of the kind runs (0 .. 19).
+int NiceOffsetOfKind(int kind);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/Clock.h"
+#include "viewer/PaintImage.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
 
@@ -63,11 +64,23 @@ void CLumenpaneCtrlView::paintEvent(QPaintEvent*) {
 }
 
 void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
+    // Made here, off the user-interface thread, once per picture, in the
+    // buffer of the paint image before last.
+    QImage paint;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_shownLock);
+        paint.swap(m_spareImage);
+    }
+    FillTopDownPaintImage(image, paint);
     RgbImage* old = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_state.m_shownLock);
         old = m_state.m_pShownImage;
         m_state.m_pShownImage = image;
+        m_paintImage.swap(paint);
+        m_pPaintSource = image;
+        // Nothing paints the previous one any more: painting holds this lock.
+        m_spareImage.swap(paint);
     }
     FreeRgbImage(old);
 }

@@ -4,6 +4,7 @@
 // paints the composed spread.
 
 #include <QCursor>
+#include <QImage>
 #include <QWidget>
 
 #include <atomic>
@@ -67,8 +68,8 @@ public:
     static unsigned ResizeDebounceThread(void* view);
     // Starts the resize worker outside the registry; the view waits for it when it closes.
     bool StartResizeWorker();
-    // Waits in 10 ms polls until pages a and b are decoded or no decode
-    // worker can still decode them; false when the view is closing.
+    // Waits until pages a and b are decoded or no decode worker can still
+    // decode them; false when the view is closing.
     bool WaitForPages(int a, int b);
 
     // Layout and zoom.
@@ -153,6 +154,8 @@ public:
     // in parallel): the library is not relied on for concurrent renderings
     // of one decoded page.
     std::mutex m_renderLocks[2];
+    // Display workers that are rendering their spread; decoding ahead waits for them.
+    std::atomic<int> m_nRendering{0};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -170,7 +173,8 @@ private:
     // document to stop and waits until all have left, handling no user
     // input meanwhile; false when the view is closing.
     bool StopAllWorkers();
-    // Replaces the shown image under the lock that painting takes; frees the old one.
+    // Replaces the shown image, and the paint image made from it, under the
+    // lock that painting takes; frees the old one.
     void SwapShownImage(RgbImage* image);
     // Asks for a repaint from any thread without waiting for it.
     void PostRepaint();
@@ -182,11 +186,19 @@ private:
     bool ApplyZoomStep(int level, bool zoomingIn);
     // The calling worker's stop flag is set, or the view is closing.
     bool ShouldStop();
+    // Page p lies in 1 .. n and is not in the decoded-page list; the caller holds m_pagesLock.
+    bool PendingLocked(int page);
+    // Waits until pages a and b are listed or no decode worker runs, waking
+    // at each listed page; false when `stop` says so meanwhile.
+    bool AwaitPages(int a, int b, const std::function<bool()>& stop);
     // Takes the display lock for a display or pan worker; false when told to stop meanwhile.
     bool LockDisplay(std::unique_lock<std::mutex>& lock);
     void ShowNoDocumentMessage();
     // Step after step of OpenDocument; OpenDocument turns exceptions into -1.
     int OpenSteps(const std::string& location);
+    // Waits, for a bounded time, while a display worker renders; false when
+    // the calling decode worker is told to stop meanwhile.
+    bool YieldToRendering();
     // Releases decoded pages outside the decode window beyond a few recent ones.
     void TrimDecodedPages();
     unsigned DecodePages();
@@ -204,6 +216,12 @@ private:
     // Back to the fitted spread, keeping the view centre's point in place.
     void FitNow();
 
+    // The shown image top row first, as painting wants it, the picture it
+    // was made from and the previous one's buffer for the next; all under
+    // m_state.m_shownLock.
+    QImage m_paintImage;
+    const RgbImage* m_pPaintSource = nullptr;
+    QImage m_spareImage;
     bool m_bDestroyed = false;
     std::shared_ptr<platform::WorkerThread> m_resizeThread;
 

@@ -161,6 +161,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (m_bClosing) return 0;
 
     {
+        // Held until page 1 is listed: while it lives, the library hands the
+        // decode worker this decoded page instead of decoding it again.
         GP<DJVU::DjVuImage> page = m_state.m_pDocument->get_page(0, true);
         if (!page || !page->wait_for_complete_decode()) return -1;
         if (m_bClosing) return 0;
@@ -170,13 +172,13 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         // A page narrower than dpi/100 pixels still measures one pixel.
         m_state.m_nPageWidth100 = std::max(page->get_width() * 100 / dpi, 1);
         m_state.m_nPageHeight100 = std::max(page->get_height() * 100 / dpi, 1);
+
+        ApplyFitRule();
+
+        if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
+
+        if (!WaitForPages(1, 1)) return 0;
     }
-
-    ApplyFitRule();
-
-    if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
-
-    if (!WaitForPages(1, 1)) return 0;
     // The decode worker has ended without page 1.
     if (IsPagePending(1)) return -1;
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
@@ -35,9 +36,17 @@ void CLumenpaneCtrlView::OnDraw(QPainter& painter) {
     const int h = image->nHeight;
     const PixelPoint origin = spread::ShownImageOrigin(R, m_state.m_bZoomed, w, h, m_state.m_nScrollX,
                                                        m_state.m_nScrollY);
-    // Rows are stored bottom row first.
-    const QImage rows(image->pData, w, h, 3 * w, QImage::Format_BGR888);
-    painter.drawImage(QPoint(origin.x, origin.y), rows.mirrored(false, true));
+    if (m_pPaintSource == image && !m_paintImage.isNull()) {
+        painter.drawImage(QPoint(origin.x, origin.y), m_paintImage);
+    } else {
+        // A picture placed without its paint image: its rows, stored bottom
+        // row first, drawn upwards from the image's bottom edge.
+        const QImage rows(image->pData, w, h, 3 * w, QImage::Format_BGR888);
+        painter.save();
+        painter.setTransform(QTransform(1, 0, 0, -1, origin.x, origin.y + h), true);
+        painter.drawImage(QPoint(0, 0), rows);
+        painter.restore();
+    }
 
     FillBand(painter, R.left, R.top, R.right, origin.y, background);
     FillBand(painter, R.left, R.top, origin.x, R.bottom, background);

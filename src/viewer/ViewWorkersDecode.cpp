@@ -4,7 +4,9 @@
 #include <DjVuImage.h>
 #include <GException.h>
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -18,6 +20,9 @@ namespace {
 // so that going back and forth does not decode them again.
 constexpr int kRecentPages = 8;
 
+// The longest that decoding ahead waits for a display worker's renderings.
+constexpr int kMaxYieldMs = 200;
+
 bool HasPage(LinkedList* list, int page) {
     ListIterator it;
     for (auto* record = static_cast<DecodedPage*>(ListFirst(list, &it)); record;
@@ -26,22 +31,43 @@ bool HasPage(LinkedList* list, int page) {
     return false;
 }
 
+// Wakes the page waits once the decode worker has left the registry: the
+// pages it has not listed will not come from it.
+struct WakePageWaitsOnExit {
+    CViewerState& state;
+    ~WakePageWaitsOnExit() {
+        { std::lock_guard<std::mutex> lock(state.m_pagesLock); }
+        state.m_pagesListed.notify_all();
+    }
+};
+
 }  // namespace
 
 int CLumenpaneCtrlView::IsPagePending(int page) {
-    if (page <= 0 || page > m_state.m_nPageCount) return 0;
     std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-    return m_state.m_pDecodedPages && HasPage(m_state.m_pDecodedPages, page) ? 0 : -1;
+    return PendingLocked(page) ? -1 : 0;
+}
+
+bool CLumenpaneCtrlView::PendingLocked(int page) {
+    if (page <= 0 || page > m_state.m_nPageCount) return false;
+    return !m_state.m_pDecodedPages || !HasPage(m_state.m_pDecodedPages, page);
 }
 
 bool CLumenpaneCtrlView::WaitForPages(int a, int b) {
-    while (IsPagePending(a) || IsPagePending(b)) {
-        if (m_bClosing) return false;
+    return AwaitPages(a, b, [this] { return m_bClosing != 0; });
+}
+
+bool CLumenpaneCtrlView::AwaitPages(int a, int b, const std::function<bool()>& stop) {
+    std::unique_lock<std::mutex> lock(m_state.m_pagesLock);
+    while (PendingLocked(a) || PendingLocked(b)) {
+        if (stop()) return false;
         // A page that no running decoder will add is not waited for.
         if (!m_threads.IsRunning(&DecodePagesThread)) break;
-        platform::SleepMs(10);
+        // Woken when a page is listed or a decode worker ends; the poll
+        // interval still bounds the wait for the stop and closing flags.
+        m_state.m_pagesListed.wait_for(lock, std::chrono::milliseconds(10));
     }
-    return !m_bClosing;
+    return !stop();
 }
 
 bool CLumenpaneCtrlView::ShouldStop() {
@@ -52,6 +78,7 @@ bool CLumenpaneCtrlView::ShouldStop() {
 
 unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    WakePageWaitsOnExit wake{view->m_state};
     RegistryExitGuard registered(view->m_threads);
     // A library error ends this worker; the pages it could not add show blank.
     return view->RunWorkerBody(&CLumenpaneCtrlView::DecodePages);
@@ -70,9 +97,11 @@ unsigned CLumenpaneCtrlView::RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)(
 unsigned CLumenpaneCtrlView::DecodePages() {
     const GP<DJVU::DjVuDocument> document = m_state.m_pDocument;
     if (!document) return 1;
-    for (int page : spread::DecodeOrder(m_state.m_nLeftPage, m_state.m_nPageCount)) {
+    const int leftPage = m_state.m_nLeftPage;
+    for (int page : spread::DecodeOrder(leftPage, m_state.m_nPageCount)) {
         if (ShouldStop()) return 1;
         if (!IsPagePending(page)) continue;
+        if (page != leftPage && page != leftPage + 1 && !YieldToRendering()) return 1;
         std::lock_guard<std::mutex> decoding(m_decodeLock);
         // Another decode worker may have added it while this one waited.
         if (!IsPagePending(page)) continue;
@@ -90,9 +119,21 @@ unsigned CLumenpaneCtrlView::DecodePages() {
             else
                 FreeDecodedPage(record);
         }
+        m_state.m_pagesListed.notify_all();
         if (added) TrimDecodedPages();
     }
     return ShouldStop() ? 1 : 0;
+}
+
+bool CLumenpaneCtrlView::YieldToRendering() {
+    // Decoding ahead competes with the renderings for the processor and
+    // for the library's locks (pages share their shape dictionaries). The
+    // bound keeps a stuck rendering from holding the look-ahead back for long.
+    for (int waited = 0; m_nRendering > 0 && waited < kMaxYieldMs; ++waited) {
+        if (ShouldStop()) return false;
+        platform::SleepMs(1);
+    }
+    return !ShouldStop();
 }
 
 void CLumenpaneCtrlView::TrimDecodedPages() {

@@ -62,6 +62,21 @@ struct InputReadyOnExit {
     ~InputReadyOnExit() { flag = 1; }
 };
 
+// Counts a display worker as rendering until it releases the count or ends.
+class RenderingCount {
+public:
+    explicit RenderingCount(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    ~RenderingCount() { Release(); }
+    void Release() {
+        if (m_held) --m_count;
+        m_held = false;
+    }
+
+private:
+    std::atomic<int>& m_count;
+    bool m_held = true;
+};
+
 }  // namespace
 
 unsigned CLumenpaneCtrlView::RenderLeftPageThread(void* job) { return RunRenderJob(job); }
@@ -93,10 +108,9 @@ RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int
 unsigned CLumenpaneCtrlView::DisplaySpread() {
     const int leftPage = m_state.m_nLeftPage;
     // The pages of the spread, unless no decoder can still produce them.
-    while ((IsPagePending(leftPage) || IsPagePending(leftPage + 1)) && m_threads.IsRunning(&DecodePagesThread)) {
-        if (ShouldStop()) return 1;
-        platform::SleepMs(10);
-    }
+    if (!AwaitPages(leftPage, leftPage + 1, [this] { return ShouldStop(); })) return 1;
+    // Decoding ahead waits while this worker renders its spread.
+    RenderingCount rendering(m_nRendering);
     // A recorded page turn keeps its copy of the old spread here, before left and right are replaced.
     m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
@@ -144,6 +158,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
                 (part.page == leftPage ? m_state.m_pLeftImage : m_state.m_pRightImage) = image;
             }
     }
+    rendering.Release();
     // A recorded page turn runs here, in place of the composition below.
     RgbImage* picture = nullptr;
     if (m_state.m_pLeftImage && m_state.m_pRightImage)

@@ -10,6 +10,7 @@
 // lock (or to the user-interface thread while no worker runs).
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -101,5 +102,7 @@ public:
     DOCBOOKMARK* m_pOutline = nullptr;
 
     std::mutex m_pagesLock;
+    // Signalled, with m_pagesLock, when a page is listed and when a decode worker ends.
+    std::condition_variable m_pagesListed;
     std::mutex m_shownLock;
 };

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -66,6 +72,34 @@ TEST(ThreadRegistryTest, PriorityKindsMapToTheirValuesAndOthersAreRefused) {
     EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, 4), nullptr);
     EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, -4), nullptr);
     EXPECT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+}
+
+// The nice level that a worker finds itself at, read on its own thread.
+struct NiceProbe {
+    CThreadRegistry* registry;
+    std::atomic<int> nice{-100};
+};
+
+unsigned NiceWorker(void* param) {
+    auto* probe = static_cast<NiceProbe*>(param);
+    RegistryExitGuard guard(*probe->registry);
+    probe->nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    return 0;
+}
+
+// The highest kinds run at the process's level, each lower kind further
+// below it, the idle kind at the lowest level; nothing runs above the process.
+TEST(ThreadRegistryTest, WorkersRunAtTheNiceLevelOfTheirKind) {
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const int kinds[][2] = {{3, 0}, {2, 0}, {1, 2}, {0, 4}, {-1, 6}, {-2, 8}, {-3, 19}};
+    for (const auto& k : kinds) {
+        CThreadRegistry registry;
+        NiceProbe probe{&registry};
+        ASSERT_NE(registry.StartThread(NiceWorker, &probe, k[0]), nullptr);
+        ASSERT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+        EXPECT_EQ(probe.nice.load(), std::min(process + k[1], 19)) << "kind " << k[0];
+        EXPECT_EQ(platform::NiceOffsetOfKind(k[0]), k[1]);
+    }
 }
 
 TEST(ThreadRegistryTest, StopReachesEveryWorkerOfOneFunctionOnly) {

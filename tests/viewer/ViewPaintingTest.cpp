@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <mutex>
 #include <QPixmap>
 
 #include "ViewHarness.h"
@@ -38,15 +40,27 @@ TEST(ViewPainting, WithoutDocumentTheViewIsBackground) {
         for (int x = 0; x < painted.width(); x += 41) ASSERT_TRUE(IsColour(painted, x, y, 128, 128, 128));
 }
 
-TEST(ViewPainting, SpreadMarginsAndBookmarkMarker) {
+// The first spread of a two-page sample, painted; `shown` is a copy of its picture.
+class ViewPaintingSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2007.djvu")), 0);
+        ASSERT_TRUE(WaitForPicture(view));
+        shown = CopyShownImage(view);
+        ASSERT_NE(shown, nullptr);
+        R = view->m_state.m_rcView.Load();
+        origin = spread::ShownImageOrigin(R, false, shown->nWidth, shown->nHeight, 0, 0);
+    }
+    void TearDown() override { FreeRgbImage(shown); }
+
     HostedView host;
     CLumenpaneCtrlView* view = host.view;
-    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2007.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    RgbImage* shown = CopyShownImage(view);
-    ASSERT_NE(shown, nullptr);
-    const PixelRect R = view->m_state.m_rcView.Load();
-    const PixelPoint origin = spread::ShownImageOrigin(R, false, shown->nWidth, shown->nHeight, 0, 0);
+    RgbImage* shown = nullptr;
+    PixelRect R;
+    PixelPoint origin;
+};
+
+TEST_F(ViewPaintingSample, SpreadMarginsAndBookmarkMarker) {
 
     host.tree->m_nSelectedPage = 1;
     QImage painted = Grab(view);
@@ -82,5 +96,20 @@ TEST(ViewPainting, SpreadMarginsAndBookmarkMarker) {
     EXPECT_EQ(host.tree->m_nSelectedPage, -1);
     EXPECT_TRUE(IsColour(painted, marker.rect.left + 2, marker.rect.top + 2, 128, 128, 128));
     EXPECT_TRUE(PaintedExactly(painted, shown, origin));
-    FreeRgbImage(shown);
+}
+
+// A picture that a worker puts in place without its paint image is still
+// painted from its own rows, the bottom row at the bottom.
+TEST_F(ViewPaintingSample, PictureWithoutPaintImageIsPaintedFromItsRows) {
+    // Rows of distinct colours, so that an upside-down picture shows.
+    for (int row = 0; row < shown->nHeight; ++row)
+        std::fill_n(shown->pData + 3 * static_cast<size_t>(row) * shown->nWidth, 3 * shown->nWidth,
+                    static_cast<unsigned char>(row % 251));
+    RgbImage* placed = CopyRgbImage(shown);
+    {
+        std::lock_guard<std::mutex> lock(view->m_state.m_shownLock);
+        FreeRgbImage(view->m_state.m_pShownImage);
+        view->m_state.m_pShownImage = placed;
+    }
+    EXPECT_TRUE(PaintedExactly(Grab(view), shown, origin));
 }
