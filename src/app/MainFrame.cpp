@@ -90,3 +90,5 @@ void CMainFrame::UpdateTitle() {
     const std::string title = m_pDocument ? m_pDocument->GetTitle() : std::string();
     setWindowTitle(title.empty() ? FromUi(kAppTitle) : FromUi(title + " - " + kAppTitle));
 }
+
+int CMainFrame::TurnStyle() const { return m_wndToolBar ? m_wndToolBar->m_nTurnStyle.load() : TURN_STYLE_ROLLING; }

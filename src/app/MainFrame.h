@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "pageturn/TurnHost.h"
+
 class CLeftView;
 class CLumenpaneCtrlView;
 class CFlipToolBar;
@@ -17,7 +19,7 @@ class QLabel;
 class QSplitter;
 class QStatusBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public TurnHost {
     Q_OBJECT
 public:
     static constexpr int kTreePaneWidth = 205;
@@ -36,6 +38,7 @@ public:
     CLumenpaneCtrlView* GetPageView() const;
     CLeftView* GetLeftView() const;
     CQuillfernDoc* GetDocument() const { return m_pDocument; }
+    int TurnStyle() const override;
 
     // Every command: offered to the page view first, then to the frame's,
     // the panes' and the application's handlers. False when nothing took it.

@@ -1,5 +1,7 @@
 #include "pageturn/PageTurn.h"
 
+#include "pageturn/TurnHost.h"
+
 int CPageTurn::Init() {
     m_pComposite = nullptr;
     for (RgbImage*& page : m_apPage) page = nullptr;
@@ -18,13 +20,14 @@ int CPageTurn::Init() {
     return 0;
 }
 
-int CPageTurn::SetOwner(CLumenpaneCtrlView* view, CMainFrame* frame) {
+int CPageTurn::SetOwner(CLumenpaneCtrlView* view, TurnHost* frame) {
     m_pView = view;
     m_pFrame = frame;
     return 0;
 }
 
 int CPageTurn::FreeImages() {
+    std::lock_guard<std::mutex> lock(m_frameLock);
     for (RgbImage*& page : m_apPage) page = FreeRgbImage(page);
     for (int i = 0; i < kFlipFrames; ++i) {
         ppFlipMaskSubImage[i] = FreeRgbImage(ppFlipMaskSubImage[i]);
@@ -33,3 +36,5 @@ int CPageTurn::FreeImages() {
     m_pComposite = FreeRgbImage(m_pComposite);
     return 0;
 }
+
+int CPageTurn::CurrentStyle() const { return m_pFrame ? m_pFrame->TurnStyle() : TURN_STYLE_ROLLING; }

@@ -12,6 +12,7 @@ CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Opening a document gives the view the keyboard focus.
     setFocusPolicy(Qt::StrongFocus);
+    m_turn.SetPane(this);
     OnCreate();
 }
 

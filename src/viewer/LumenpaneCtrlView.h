@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pageturn/PageTurn.h"
+#include "pageturn/TurnPane.h"
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
 #include "viewer/RgbImage.h"
@@ -27,7 +28,7 @@ class GUTF8String;
 class CMainFrame;
 class QPainter;
 
-class CLumenpaneCtrlView : public QWidget {
+class CLumenpaneCtrlView : public QWidget, public TurnPane {
     Q_OBJECT
 public:
     explicit CLumenpaneCtrlView(QWidget* parent = nullptr);
@@ -49,7 +50,7 @@ public:
 
     // Page rendering: a rectangle of a decoded page at the scale where the
     // whole page is fullW x fullH; pages 0 and count + 1 are blank.
-    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h);
+    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) override;
     static DJVU::GRect ParseGeometry(const DJVU::GUTF8String& text);
 
     // Workers; each takes the view as its parameter, the render workers
@@ -92,6 +93,17 @@ public:
 
     // Painting.
     void OnDraw(QPainter& painter);
+
+    // The page turn's side of the view (display worker).
+    const RgbImage* LeftImage() const override { return m_state.m_pLeftImage; }
+    const RgbImage* RightImage() const override { return m_state.m_pRightImage; }
+    int LeftPage() const override { return m_state.m_nLeftPage; }
+    int PageCount() const override { return m_state.m_nPageCount; }
+    RgbImage* CreateBackgroundImage(int w, int h) const override;
+    bool IsClosing() const override { return m_bClosing != 0; }
+    void RequestRepaint() override { PostRepaint(); }
+    void ComposeShownImage() override;
+    void RestoreInput() override;
 
     CViewerState m_state;
     CPageTurn m_turn;
@@ -158,6 +170,13 @@ private:
     void TrimDecodedPages();
     unsigned DecodePages();
     unsigned DisplaySpread();
+    // The recorded turn, once the new spread is rendered: prepared and run.
+    enum class TurnOutcome { NotRun, Shown, Aborted };
+    TurnOutcome RunRecordedTurn(uint32_t elapsed);
+    // A size change held back while the turn ran, handled now.
+    void ReplayDeferredResize();
+    // The frame of the running turn over the whole view.
+    void PaintTurnFrame(QPainter& painter);
     unsigned PanPicture();
     // Runs a worker's body; a library error or a failed allocation ends the
     // worker early (result 1) and leaves the view usable.

@@ -97,7 +97,9 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
         if (ShouldStop()) return 1;
         platform::SleepMs(10);
     }
-    // A recorded page turn keeps its copy of the old spread here, before left and right are replaced.
+    // A recorded page turn keeps its copy of the old spread before left and right are replaced.
+    if (m_turn.m_bTurning == 1) m_turn.SnapshotOldSpread();
+    const uint32_t t0 = platform::NowMs();
     m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
 
@@ -144,17 +146,17 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
                 (part.page == leftPage ? m_state.m_pLeftImage : m_state.m_pRightImage) = image;
             }
     }
-    // A recorded page turn runs here, in place of the composition below.
-    RgbImage* picture = nullptr;
-    if (m_state.m_pLeftImage && m_state.m_pRightImage)
-        picture = JoinImages(m_state.m_pLeftImage, m_state.m_pRightImage);
-    else
-        picture = CopyRgbImage(m_state.m_pLeftImage ? m_state.m_pLeftImage : m_state.m_pRightImage);
-    // Swapped only now that it is whole: painting never meets a half-made picture.
-    SwapShownImage(picture);
+    const uint32_t now = platform::NowMs();
+    const uint32_t elapsed = now > t0 ? now - t0 : 0;
+    // A recorded page turn runs in place of the composition; its end leaves the new spread shown.
+    const TurnOutcome turn = RunRecordedTurn(elapsed);
+    if (turn == TurnOutcome::Aborted) return 1;
+    // Swapped only once it is whole: painting never meets a half-made picture.
+    if (turn == TurnOutcome::NotRun) ComposeShownImage();
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
     PostRepaint();
+    ReplayDeferredResize();
     m_bShownOnce = 1;
     return 0;
 }

@@ -38,9 +38,9 @@ TEST(PageTurnRecordTest, FreeImagesReleasesEverySlotOnceAndOwnersAreReplacedAlon
 
     turn.m_nTurnKind = TURN_KIND_LAST;
     auto* view = reinterpret_cast<CLumenpaneCtrlView*>(0x10);
-    auto* frame = reinterpret_cast<CMainFrame*>(0x20);
+    auto* frame = reinterpret_cast<TurnHost*>(0x20);
     auto* laterView = reinterpret_cast<CLumenpaneCtrlView*>(0x30);
-    auto* laterFrame = reinterpret_cast<CMainFrame*>(0x40);
+    auto* laterFrame = reinterpret_cast<TurnHost*>(0x40);
     turn.SetOwner(view, frame);
     turn.SetOwner(laterView, laterFrame);
     EXPECT_EQ(turn.m_pView, laterView);
