@@ -52,9 +52,11 @@ bool CMainFrame::OnCreateClient() {
 
     auto* tree = new CLeftView(m_wndSplitter);
     tree->m_pDocument = m_pDocument;
+    tree->m_pHost = this;
     m_wndSplitter->addWidget(tree);
 
     auto* view = new CLumenpaneCtrlView(m_wndSplitter);
+    view->m_pFrame = this;
     m_wndSplitter->addWidget(view);
     if (view->OnCreate() != 0) return false;
     // The page view reads its keys itself, so it takes the focus from clicks and F6.
@@ -90,5 +92,3 @@ void CMainFrame::UpdateTitle() {
     const std::string title = m_pDocument ? m_pDocument->GetTitle() : std::string();
     setWindowTitle(title.empty() ? FromUi(kAppTitle) : FromUi(title + " - " + kAppTitle));
 }
-
-int CMainFrame::TurnStyle() const { return m_wndToolBar ? m_wndToolBar->m_nTurnStyle.load() : TURN_STYLE_ROLLING; }

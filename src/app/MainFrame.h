@@ -7,7 +7,8 @@
 
 #include <map>
 
-#include "pageturn/TurnHost.h"
+#include "bookmarks/TreeHost.h"
+#include "viewer/ViewHost.h"
 
 class CLeftView;
 class CLumenpaneCtrlView;
@@ -19,7 +20,7 @@ class QLabel;
 class QSplitter;
 class QStatusBar;
 
-class CMainFrame : public QMainWindow, public TurnHost {
+class CMainFrame : public QMainWindow, public ViewHost, public TreeHost {
     Q_OBJECT
 public:
     static constexpr int kTreePaneWidth = 205;
@@ -38,7 +39,6 @@ public:
     CLumenpaneCtrlView* GetPageView() const;
     CLeftView* GetLeftView() const;
     CQuillfernDoc* GetDocument() const { return m_pDocument; }
-    int TurnStyle() const override;
 
     // Every command: offered to the page view first, then to the frame's,
     // the panes' and the application's handlers. False when nothing took it.
@@ -75,6 +75,22 @@ public:
     void OnViewStatusBar();
     void OnNextPane();
     void OnPrevPane();
+
+    // What the page view asks of its host.
+    int TurnStyle() const override;
+    void FillPageBox(int pageCount) override;
+    void SelectPageEntry(int entry) override;
+    int SelectedPageEntry() const override;
+    void PostPageSelection() override;
+    void EnableToolbarButton(int id, bool enabled) override;
+    void ResetTurnStyle() override;
+    void ShowDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records) override;
+    int SelectedBookmarkPage() const override;
+    void ClearSelectedBookmarkPage() override;
+    void SetDocumentTitle(const std::string& location) override;
+    // What the bookmark tree asks of its host.
+    int CurrentLeftPage() const override;
+    void GoToBookmarkPage(int page) override;
 
     QSplitter* m_wndSplitter = nullptr;
     CFlipToolBar* m_wndToolBar = nullptr;

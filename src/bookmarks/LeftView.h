@@ -15,6 +15,7 @@
 #include "bookmarks/DocBookmark.h"
 
 class CQuillfernDoc;
+class TreeHost;
 
 class CLeftView : public QTreeWidget {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     // The framework document whose only view this pane is.
     CQuillfernDoc* GetDocument() const { return m_pDocument; }
     CQuillfernDoc* m_pDocument = nullptr;
+    // The window that hosts the pane, wired by it; null for a tree on its own.
+    TreeHost* m_pHost = nullptr;
 
     int m_nSelectedPage = -1;
     int m_nPageCount = 0;

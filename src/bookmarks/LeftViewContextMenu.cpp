@@ -5,20 +5,17 @@
 
 #include <cstdio>
 
-#include "app/MainFrame.h"
 #include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuTable.h"
-#include "viewer/LumenpaneCtrlView.h"
+#include "bookmarks/TreeHost.h"
 
 namespace {
 
 // The left page of the spread shown, 0 while the blank page before page 1 is on the left.
 int CurrentLeftPage(const CLeftView& tree) {
-    const auto* frame = qobject_cast<const CMainFrame*>(tree.window());
-    const CLumenpaneCtrlView* view = frame ? frame->GetPageView() : nullptr;
-    return view ? view->m_state.m_nLeftPage.load() : 0;
+    return tree.m_pHost ? tree.m_pHost->CurrentLeftPage() : 0;
 }
 
 std::string DefaultLabel(int sequence, int leftPage) {

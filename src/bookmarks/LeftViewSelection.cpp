@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/MainFrame.h"
 #include "platform/UiText.h"
 #include "bookmarks/LeftView.h"
 #include "resources/StringTable.h"
-#include "viewer/LumenpaneCtrlView.h"
+#include "bookmarks/TreeHost.h"
 
 // The page is the number after the label's last '#', read as atoi reads it.
 void CLeftView::OnSelChanged(QTreeWidgetItem* item) {
@@ -17,11 +16,7 @@ void CLeftView::OnSelChanged(QTreeWidgetItem* item) {
     if (hash == std::string::npos) return;
     m_nSelectedPage = std::atoi(label.c_str() + hash + 1);
 
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    CLumenpaneCtrlView* view = frame ? frame->GetPageView() : nullptr;
-    if (!view) return;
-    view->GoToPageFromTree(m_nSelectedPage);
-    view->update();
+    if (m_pHost) m_pHost->GoToBookmarkPage(m_nSelectedPage);
 }
 
 namespace {

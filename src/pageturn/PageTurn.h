@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "pageturn/TurnHost.h"
 #include "platform/AutoResetEvent.h"
 #include "viewer/Geometry.h"
 #include "viewer/RgbImage.h"
 
 class CLumenpaneCtrlView;
 class QPainter;
-class TurnHost;
 class TurnPane;
 struct TurnCanvas;
 

@@ -25,8 +25,8 @@ class GRect;
 class GUTF8String;
 }
 
-class CMainFrame;
 class QPainter;
+class ViewHost;
 
 class CLumenpaneCtrlView : public QWidget, public TurnPane {
     Q_OBJECT
@@ -127,7 +127,8 @@ public:
     const short m_nBkBlue = 128;
     const short m_nBkGreen = 128;
     const short m_nBkRed = 128;
-    CMainFrame* m_pFrame = nullptr;
+    // The window that hosts the view, wired by it; null for a view on its own.
+    ViewHost* m_pFrame = nullptr;
 
     // Held by a display or pan worker for its whole run: one of them at a
     // time composes left, right and shown, and a newer one starts only when

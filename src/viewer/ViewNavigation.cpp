@@ -6,13 +6,12 @@
 #include <QMetaObject>
 #include <QSignalBlocker>
 
-#include "app/FlipToolBar.h"
-#include "app/MainFrame.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "resources/Captions.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/ViewHost.h"
 
 namespace {
 
@@ -88,23 +87,17 @@ bool StartTurnDisplay(View& view, bool recorded) {
 
 // Selects an entry of the page-number box; a selection made here sends no selection change.
 void SelectPageEntry(View& view, int entry) {
-    QComboBox* box = view.m_pFrame ? view.m_pFrame->m_wndPageCombo : nullptr;
-    if (!box) return;
-    const QSignalBlocker blocker(box);
-    box->setCurrentIndex(entry >= 0 && entry < box->count() ? entry : -1);
+    if (view.m_pFrame) view.m_pFrame->SelectPageEntry(entry);
 }
 
-int SelectedPageEntry(View& view) {
-    QComboBox* box = view.m_pFrame ? view.m_pFrame->m_wndPageCombo : nullptr;
-    return box ? box->currentIndex() : -1;
-}
+int SelectedPageEntry(View& view) { return view.m_pFrame ? view.m_pFrame->SelectedPageEntry() : -1; }
 
 void DisableButton(View& view, int id) {
-    if (view.m_pFrame && view.m_pFrame->m_wndToolBar) view.m_pFrame->m_wndToolBar->EnableButton(id, false);
+    if (view.m_pFrame) view.m_pFrame->EnableToolbarButton(id, false);
 }
 
 void EnableButton(View& view, int id) {
-    if (view.m_pFrame && view.m_pFrame->m_wndToolBar) view.m_pFrame->m_wndToolBar->EnableButton(id, true);
+    if (view.m_pFrame) view.m_pFrame->EnableToolbarButton(id, true);
 }
 
 // Runs a first- or last-spread command without a page turn.
@@ -287,13 +280,10 @@ int CLumenpaneCtrlView::GoToPageFromTree(int page) {
     static bool inProgress = false;
     if (RefuseWithoutDocument(*this)) return 0;
     if (inProgress || m_threads.IsRunning(&DisplayThread)) return 0;
-    if (!m_pFrame || !m_pFrame->m_wndToolBar) return 0;
+    if (!m_pFrame) return 0;
     inProgress = true;
     SelectPageEntry(*this, page - 1);
-    CMainFrame* frame = m_pFrame;
-    QMetaObject::invokeMethod(
-        frame->m_wndToolBar, [frame] { frame->OnCommand(IDC_PAGE_COMBO, kComboSelectionChanged); },
-        Qt::QueuedConnection);
+    m_pFrame->PostPageSelection();
     inProgress = false;
     return 1;
 }

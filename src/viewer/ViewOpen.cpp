@@ -2,7 +2,6 @@
 // with its early stops.
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 
 #include <DjVuDocument.h>
@@ -14,10 +13,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/FlipToolBar.h"
-#include "app/MainFrame.h"
-#include "app/QuillfernDoc.h"
-#include "bookmarks/LeftView.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
@@ -25,6 +20,7 @@
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/ViewHost.h"
 
 namespace {
 
@@ -106,7 +102,6 @@ bool CLumenpaneCtrlView::StopAllWorkers() {
 }
 
 int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
-    m_pFrame = qobject_cast<CMainFrame*>(window());
     m_strDocPath = location;
     m_bShownOnce = 0;
     WaitCursor waitCursor;
@@ -158,17 +153,9 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
 
     const int n = m_state.m_pDocument->get_pages_num();
     m_state.m_nPageCount = n;
-    CLeftView* tree = m_pFrame ? m_pFrame->GetLeftView() : nullptr;
-    if (tree)
-        tree->LoadDocumentBookmarks(n, m_state.m_bNoBookmarks, m_state.m_nOutlineCount, m_state.m_pOutline);
-
-    if (QComboBox* box = m_pFrame ? m_pFrame->m_wndPageCombo : nullptr) {
-        // Filling the box is not a choice of the user.
-        const bool blocked = box->blockSignals(true);
-        box->clear();
-        for (int i = 1; i <= n; ++i) box->addItem(QString::number(i));
-        box->setCurrentIndex(0);
-        box->blockSignals(blocked);
+    if (m_pFrame) {
+        m_pFrame->ShowDocumentBookmarks(n, m_state.m_bNoBookmarks, m_state.m_nOutlineCount, m_state.m_pOutline);
+        m_pFrame->FillPageBox(n);
     }
     setFocus();
     if (m_bClosing) return 0;
@@ -200,11 +187,9 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!m_threads.StartThread(&DisplayThread, this, 2)) return -1;
 
     m_turn.m_bAnimate = 1;
-    if (m_pFrame && m_pFrame->m_wndToolBar) {
-        m_pFrame->m_wndToolBar->m_nTurnStyle = TURN_STYLE_ROLLING;
-        m_pFrame->m_wndToolBar->CheckButton(ID_TURN_STYLE, false);
+    if (m_pFrame) {
+        m_pFrame->ResetTurnStyle();
+        m_pFrame->SetDocumentTitle(m_strDocPath);
     }
-
-    if (tree && tree->GetDocument()) tree->GetDocument()->SetTitle(m_strDocPath);
     return 0;
 }

@@ -4,10 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/MainFrame.h"
-#include "bookmarks/LeftView.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
+#include "viewer/ViewHost.h"
 
 namespace {
 
@@ -51,11 +50,10 @@ void CLumenpaneCtrlView::OnDraw(QPainter& painter) {
     // kept by the toolkit between paints; they show the background too.
     FillBand(painter, R.right, 0, width(), height(), background);
 
-    CLeftView* tree = m_pFrame ? m_pFrame->GetLeftView() : nullptr;
-    if (!tree) return;
+    if (!m_pFrame) return;
     const spread::Marker marker = spread::BookmarkMarker(R, origin, w, h, m_state.m_nLeftPage,
-                                                         m_state.m_nPageCount, tree->m_nSelectedPage);
-    if (marker.action == spread::MarkerAction::Clear) tree->m_nSelectedPage = -1;
+                                                         m_state.m_nPageCount, m_pFrame->SelectedBookmarkPage());
+    if (marker.action == spread::MarkerAction::Clear) m_pFrame->ClearSelectedBookmarkPage();
     if (marker.action == spread::MarkerAction::Draw)
         painter.fillRect(QRect(marker.rect.left, marker.rect.top, marker.rect.Width(), marker.rect.Height()),
                          QColor(255, 255, 0));

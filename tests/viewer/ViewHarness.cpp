@@ -11,10 +11,9 @@
 
 #include "support/DjvuFixtures.h"
 
-HostedView::HostedView(int width, int height) : frame(std::make_unique<CMainFrame>()) {
+HostedView::HostedView(int width, int height) : frame(std::make_unique<CMainFrame>(&document)) {
     view = frame->GetPageView();
     tree = frame->GetLeftView();
-    tree->m_pDocument = &document;
     frame->resize(width, height);
     frame->show();
     frame->m_wndSplitter->setSizes({205, width - 205});
