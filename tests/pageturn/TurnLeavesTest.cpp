@@ -32,6 +32,13 @@ struct Spread {
     }
 };
 
+// A frame of one direction and the runs of pages it shows along a row.
+struct LeafCase {
+    int v;
+    bool forward;
+    std::vector<ColumnRun> runs;
+};
+
 // Runs as {page, from, to} plus the first page column of each.
 void ExpectRuns(const RgbImage* frame, const std::vector<ColumnRun>& wanted) {
     const std::vector<ColumnRun> runs = RunsOfRow(frame, 0);
@@ -46,12 +53,7 @@ void ExpectRuns(const RgbImage* frame, const std::vector<ColumnRun>& wanted) {
 }
 
 TEST(TurnLeaves, SmoothPressesTheWholePageTowardTheSpine) {
-    struct Case {
-        int v;
-        bool forward;
-        std::vector<ColumnRun> runs;
-    };
-    const Case cases[] = {
+    const LeafCase cases[] = {
         {2, true, {{10, 0, 399, 0}, {11, 400, 779, 0}, {13, 780, 799, 380}}},
         {9, true, {{10, 0, 399, 0}, {11, 400, 461, 0}, {13, 462, 799, 62}}},
         {11, true, {{10, 0, 336, 0}, {12, 337, 399, 0}, {13, 400, 799, 0}}},
@@ -60,7 +62,7 @@ TEST(TurnLeaves, SmoothPressesTheWholePageTowardTheSpine) {
         {2, false, {{10, 0, 18, 0}, {12, 19, 399, 0}, {13, 400, 799, 0}}},
         {17, false, {{10, 0, 399, 0}, {11, 400, 755, 0}, {13, 756, 799, 356}}},
     };
-    for (const Case& c : cases) {
+    for (const LeafCase& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.v) + (c.forward ? " forward" : " backward"));
         Spread s;
         DrawSmoothLeaf(s.frame, c.v, c.forward, s.slot[1], s.slot[2]);
@@ -73,12 +75,7 @@ TEST(TurnLeaves, SmoothPressesTheWholePageTowardTheSpine) {
 }
 
 TEST(TurnLeaves, RollingShiftsTheFrontFaceAndUncoversTheBackFace) {
-    struct Case {
-        int v;
-        bool forward;
-        std::vector<ColumnRun> runs;
-    };
-    const Case cases[] = {
+    const LeafCase cases[] = {
         // 1 - cos 60 degrees is just below one half: a = 199, and 402 is not below 400, so no band B.
         {20, true, {{10, 0, 200, 0}, {11, 201, 401, 199}, {13, 402, 799, 2}}},
         {21, true, {{10, 0, 181, 0}, {11, 182, 363, 218}, {12, 364, 399, 364}, {13, 400, 799, 0}}},
@@ -89,7 +86,7 @@ TEST(TurnLeaves, RollingShiftsTheFrontFaceAndUncoversTheBackFace) {
         {21, false, {{10, 0, 399, 0}, {11, 400, 435, 0}, {12, 436, 617, 0}, {13, 618, 799, 218}}},
         {31, false, {{10, 0, 399, 0}, {11, 400, 799, 0}}},
     };
-    for (const Case& c : cases) {
+    for (const LeafCase& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.v) + (c.forward ? " forward" : " backward"));
         Spread s;
         DrawRollingLeaf(s.frame, c.v, 60, c.forward, s.slot[1], s.slot[2]);

@@ -145,7 +145,8 @@ public:
         const int index = static_cast<int>(frames.size());
         frames.push_back(m_turn.m_nFrame);
         dirty.push_back(m_turn.m_rcDirty[0]);
-        leaves.push_back(LeafBytes(m_turn.m_rcDirty[0], m_turn.ppFlipSubImage[0]->pData));
+        const RgbImage* leaf = m_turn.ppFlipSubImage[0];
+        leaves.push_back(LeafBytes(m_turn.m_rcDirty[0], leaf ? leaf->pData : nullptr));
         if (closeAfterFrames == index + 1) closing = true;
         const uint32_t ms = paintMs ? paintMs(index) : 1;
         if (ms >= CPageTurn::kPaintWaitMs) return;  // never painted: the wait runs out
