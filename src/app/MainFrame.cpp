@@ -32,7 +32,12 @@ CMainFrame::CMainFrame(CQuillfernDoc* document, QWidget* parent) : QMainWindow(p
 
 // The panes go with the frame's widgets, after this destructor: focus changes
 // while they are destroyed must no longer reach the frame.
-CMainFrame::~CMainFrame() { disconnect(qApp, nullptr, this, nullptr); }
+CMainFrame::~CMainFrame() {
+    disconnect(qApp, nullptr, this, nullptr);
+    // The view's workers read the frame (the page-turn style) until they have
+    // left: they end while the frame is still whole.
+    if (CLumenpaneCtrlView* view = GetPageView()) view->OnDestroy();
+}
 
 int CMainFrame::OnCreate() {
     if (!OnCreateClient()) return -1;
