@@ -34,6 +34,8 @@ int CPageTurn::FreeImages() {
         ppFlipSubImage[i] = FreeRgbImage(ppFlipSubImage[i]);
     }
     m_pComposite = FreeRgbImage(m_pComposite);
+    m_pFramePicture = FreeRgbImage(m_pFramePicture);
+    std::vector<unsigned char>().swap(m_screenRows);
     return 0;
 }
 

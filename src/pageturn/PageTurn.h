@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "pageturn/TurnHost.h"
 #include "platform/AutoResetEvent.h"
@@ -94,8 +95,8 @@ public:
     TurnPane* m_pPane = nullptr;
 
 private:
-    // The frame's picture of the composite's size, or null when it cannot be made.
-    RgbImage* ComposeFrame(int style, int v);
+    // Composes the frame in m_pFramePicture; false when it cannot be made.
+    bool ComposeFrame(int style, int v);
     void PaintFrame(QPainter& painter, const TurnCanvas& canvas, int style);
     // Invalidates the view and waits for the painter; false on time-out.
     bool ShowFrame();
@@ -106,4 +107,10 @@ private:
     int CancelRun();
     // Element 0 of a Natural frame-buffer array at least `width` x `height`; false when it cannot be made.
     bool EnsureFrameBuffer(RgbImage*& buffer, int width, int height);
+
+    // The painters' off-screen picture of the spread's size and its rows top
+    // row first, as the toolkit draws them; user-interface thread only, kept
+    // from frame to frame (a fresh picture of that size costs more than a frame).
+    RgbImage* m_pFramePicture = nullptr;
+    std::vector<unsigned char> m_screenRows;
 };

@@ -66,7 +66,12 @@ void StretchBlit(RgbImage* destination, int dx, int dy, int dw, int dh, const Pi
             Combine(out, in + 3 * static_cast<size_t>(columns.front()), runBytes, op);
             continue;
         }
-        for (size_t k = 0; k < columns.size(); ++k) std::memcpy(&row[3 * k], in + 3 * static_cast<size_t>(columns[k]), 3);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const unsigned char* p = in + 3 * static_cast<size_t>(columns[k]);
+            row[3 * k] = p[0];
+            row[3 * k + 1] = p[1];
+            row[3 * k + 2] = p[2];
+        }
         Combine(out, row.data(), runBytes, op);
     }
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstring>
+
 #include "pageturn/PageTurn.h"
 #include "pageturn/TurnLeaves.h"
 #include "pageturn/TurnPlacement.h"
@@ -21,10 +23,15 @@ void FillRect(QPainter& painter, const PixelRect& r, const QColor& colour) {
     FillBand(painter, r.left, r.top, r.right, r.bottom, colour);
 }
 
-// The frame's rows are stored bottom row first.
-void DrawFrame(QPainter& painter, const RgbImage* frame, PixelPoint at) {
-    const QImage rows(frame->pData, frame->nWidth, frame->nHeight, 3 * frame->nWidth, QImage::Format_BGR888);
-    painter.drawImage(QPoint(at.x, at.y), rows.mirrored(false, true));
+// The frame's rows are stored bottom row first; the toolkit takes them top row first.
+void DrawFrame(QPainter& painter, const RgbImage* frame, std::vector<unsigned char>& rows, PixelPoint at) {
+    const size_t rowBytes = 3 * static_cast<size_t>(frame->nWidth);
+    rows.resize(rowBytes * frame->nHeight);
+    for (int y = 0; y < frame->nHeight; ++y)
+        std::memcpy(&rows[rowBytes * y], frame->pData + rowBytes * (frame->nHeight - 1 - y), rowBytes);
+    painter.drawImage(QPoint(at.x, at.y),
+                      QImage(rows.data(), frame->nWidth, frame->nHeight, static_cast<qsizetype>(rowBytes),
+                             QImage::Format_BGR888));
 }
 
 }  // namespace
@@ -41,9 +48,14 @@ void CPageTurn::PaintNatural(QPainter& painter, const TurnCanvas& canvas) {
     PaintFrame(painter, canvas, TURN_STYLE_NATURAL);
 }
 
-RgbImage* CPageTurn::ComposeFrame(int style, int v) {
-    RgbImage* frame = CopyRgbImage(m_pComposite);
-    if (!frame) return nullptr;
+bool CPageTurn::ComposeFrame(int style, int v) {
+    const RgbImage* composite = m_pComposite;
+    RgbImage*& frame = m_pFramePicture;
+    if (frame && (frame->nWidth != composite->nWidth || frame->nHeight != composite->nHeight))
+        frame = FreeRgbImage(frame);
+    if (!frame) frame = CreateSolidImage(composite->nWidth, composite->nHeight, 0, 0, 0);
+    if (!frame) return false;
+    std::memcpy(frame->pData, composite->pData, 3 * static_cast<size_t>(composite->nWidth) * composite->nHeight);
     const bool forward = m_bForward == 1;
     switch (style) {
     case TURN_STYLE_SMOOTH:
@@ -56,7 +68,7 @@ RgbImage* CPageTurn::ComposeFrame(int style, int v) {
         DrawNaturalLeaf(frame, m_rcDirty[v], m_fScale, ppFlipMaskSubImage[v], ppFlipSubImage[v]);
         break;
     }
-    return frame;
+    return true;
 }
 
 void CPageTurn::PaintFrame(QPainter& painter, const TurnCanvas& canvas, int style) {
@@ -72,7 +84,8 @@ void CPageTurn::PaintFrame(QPainter& painter, const TurnCanvas& canvas, int styl
         if (style == TURN_STYLE_NATURAL)
             missing = missing || v >= kFlipFrames || !ppFlipSubImage[v] || !ppFlipMaskSubImage[v];
         // Without a picture to compose in, nothing is painted and the driver's wait runs out.
-        if (!missing && !(frame = ComposeFrame(style, v))) return;
+        if (!missing && !ComposeFrame(style, v)) return;
+        frame = m_pFramePicture;
     }
     if (missing) {
         FillRect(painter, canvas.client, style == TURN_STYLE_ROLLING ? background : QColor(Qt::white));
@@ -83,12 +96,11 @@ void CPageTurn::PaintFrame(QPainter& painter, const TurnCanvas& canvas, int styl
     const int cw = frame->nWidth;
     const int ch = frame->nHeight;
     const PixelPoint at = PlaceTurnFrame(canvas, cw, ch);
-    DrawFrame(painter, frame, at);
+    DrawFrame(painter, frame, m_screenRows, at);
     const PixelRect& V = canvas.view;
     if (at.y != V.top) FillBand(painter, V.left, V.top, V.right, at.y, background);
     if (at.x != V.left) FillBand(painter, V.left, V.top, at.x, V.bottom, background);
     if (at.x + cw != V.right) FillBand(painter, at.x + cw, V.top, V.right, V.bottom, background);
     if (at.y + ch != V.bottom) FillBand(painter, V.left, at.y + ch, V.right, V.bottom, background);
     if (m_bPaintDoneOpen) m_paintDone.Set();
-    FreeRgbImage(frame);
 }
