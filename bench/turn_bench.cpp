@@ -28,6 +28,7 @@
 #include "pageturn/TurnPlacement.h"
 #include "platform/TextCodec.h"
 #include "resources/CommandIds.h"
+#include "support/FramePaints.h"
 #include "viewer/LumenpaneCtrlView.h"
 
 namespace {
@@ -72,22 +73,6 @@ struct Turned {
     double ms = 0;
 };
 
-// Counts the view's paints while a turn shows its frames.
-class FramePaints : public QObject {
-public:
-    explicit FramePaints(CLumenpaneCtrlView* view) : m_view(view) { view->installEventFilter(this); }
-    ~FramePaints() override { m_view->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_view->m_turn.m_bTurning == 1 && m_view->m_turn.m_nFrame >= 0) ++count;
-        return false;
-    }
-
-private:
-    CLumenpaneCtrlView* m_view;
-};
 
 // One next-page turn: frames painted while it runs, and the time from its
 // first frame to the new spread.

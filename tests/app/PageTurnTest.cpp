@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 
 #include "AppFixture.h"
 #include "support/DjvuFixtures.h"
+#include "support/FramePaints.h"
 #include "app/MainFrame.h"
 #include "pageturn/PageTurn.h"
 #include "resources/CommandIds.h"
@@ -22,22 +22,6 @@ void Pump(int ms) {
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Counts the view's paints while a turn shows its frames.
-class FramePaints : public QObject {
-public:
-    explicit FramePaints(CLumenpaneCtrlView* view) : m_view(view) { view->installEventFilter(this); }
-    ~FramePaints() override { m_view->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_view->m_turn.m_bTurning == 1 && m_view->m_turn.m_nFrame >= 0) ++count;
-        return false;
-    }
-
-private:
-    CLumenpaneCtrlView* m_view;
-};
 
 class PageTurns : public AppFixture {
 protected:
@@ -60,7 +44,7 @@ protected:
     // The picture of the spread at `left` as a move without a turn shows it.
     std::string ShownWithoutTurn(int left) {
         ChooseStyle(TURN_STYLE_FAST);
-        Command(ID_VIEW_FIRST_PAGE);
+        Command(left == View()->m_state.m_nPageCount ? ID_VIEW_LAST_PAGE : ID_VIEW_FIRST_PAGE);
         WaitForViewIdle(View());
         while (View()->m_state.m_nLeftPage < left) {
             Command(ID_VIEW_NEXT_PAGE);
