@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include "AppFixture.h"
 #include "support/DjvuFixtures.h"
@@ -122,6 +123,37 @@ TEST_F(PageTurns, FirstAndLastDuringARunningTurnEndOnTheirSpread) {
             ASSERT_TRUE(WaitForViewIdle(View()));
         }
     }
+}
+
+// Counts the size events the view receives.
+class SizeEvents : public QObject {
+public:
+    explicit SizeEvents(QWidget* view) : m_view(view) { view->installEventFilter(this); }
+    ~SizeEvents() override { m_view->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+};
+
+TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
+    Open();
+    ChooseStyle(TURN_STYLE_SMOOTH);
+    Command(ID_VIEW_NEXT_PAGE);
+    Pump(100);
+    ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+    // As the view's size handling does while a turn runs.
+    View()->m_bResizePending = 1;
+    SizeEvents sizes(View());
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_EQ(View()->m_bResizePending.load(), 0);
+    EXPECT_EQ(sizes.count, 1);
 }
 
 TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithinAFrameAndTheWait) {
