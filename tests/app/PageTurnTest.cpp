@@ -125,6 +125,24 @@ TEST_F(PageTurns, FirstAndLastDuringARunningTurnEndOnTheirSpread) {
     }
 }
 
+TEST_F(PageTurns, AStyleChosenDuringATurnIsDroppedAndOneChosenAfterItTakesEffect) {
+    Open();
+    ChooseStyle(TURN_STYLE_ROLLING);
+    Command(ID_VIEW_NEXT_PAGE);
+    Pump(100);
+    ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+    ChooseStyle(TURN_STYLE_FAST);
+    EXPECT_EQ(Frame()->TurnStyle(), TURN_STYLE_ROLLING);
+    EXPECT_EQ(View()->m_turn.m_bAnimate.load(), 1);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    ChooseStyle(TURN_STYLE_FAST);
+    EXPECT_EQ(Frame()->TurnStyle(), TURN_STYLE_FAST);
+    Command(ID_VIEW_NEXT_PAGE);
+    EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0) << "the next move is not animated";
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 4);
+}
+
 // Counts the size events the view receives.
 class SizeEvents : public QObject {
 public:
