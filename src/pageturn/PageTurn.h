@@ -108,9 +108,9 @@ private:
     // Element 0 of a Natural frame-buffer array at least `width` x `height`; false when it cannot be made.
     bool EnsureFrameBuffer(RgbImage*& buffer, int width, int height);
 
-    // The painters' off-screen picture of the spread's size and its rows top
+    // The painters' off-screen picture of the spread's size and its pixels top
     // row first, as the toolkit draws them; user-interface thread only, kept
     // from frame to frame (a fresh picture of that size costs more than a frame).
     RgbImage* m_pFramePicture = nullptr;
-    std::vector<unsigned char> m_screenRows;
+    std::vector<uint32_t> m_screenRows;
 };

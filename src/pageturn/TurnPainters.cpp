@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <cstring>
 
 #include "pageturn/PageTurn.h"
@@ -23,15 +24,20 @@ void FillRect(QPainter& painter, const PixelRect& r, const QColor& colour) {
     FillBand(painter, r.left, r.top, r.right, r.bottom, colour);
 }
 
-// The frame's rows are stored bottom row first; the toolkit takes them top row first.
-void DrawFrame(QPainter& painter, const RgbImage* frame, std::vector<unsigned char>& rows, PixelPoint at) {
-    const size_t rowBytes = 3 * static_cast<size_t>(frame->nWidth);
-    rows.resize(rowBytes * frame->nHeight);
-    for (int y = 0; y < frame->nHeight; ++y)
-        std::memcpy(&rows[rowBytes * y], frame->pData + rowBytes * (frame->nHeight - 1 - y), rowBytes);
-    painter.drawImage(QPoint(at.x, at.y),
-                      QImage(rows.data(), frame->nWidth, frame->nHeight, static_cast<qsizetype>(rowBytes),
-                             QImage::Format_BGR888));
+// The frame's rows are stored bottom row first, 3 bytes a pixel; they go to
+// the toolkit top row first in the 32-bit format of its backing store, which
+// it copies without converting.
+void DrawFrame(QPainter& painter, const RgbImage* frame, std::vector<uint32_t>& rows, PixelPoint at) {
+    const int w = frame->nWidth;
+    const int h = frame->nHeight;
+    rows.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* in = frame->pData + 3 * static_cast<size_t>(h - 1 - y) * w;
+        uint32_t* out = &rows[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xff000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    }
+    painter.drawImage(QPoint(at.x, at.y), QImage(reinterpret_cast<const uchar*>(rows.data()), w, h,
+                                                 static_cast<qsizetype>(4) * w, QImage::Format_RGB32));
 }
 
 }  // namespace
