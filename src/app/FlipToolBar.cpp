@@ -90,10 +90,8 @@ void CFlipToolBar::ShowTurnStyleMenu() {
 
 void CFlipToolBar::OnTurnStyle(int id) {
     if (!m_pView) return;
-    // A style chosen while a turn is recorded or running is dropped. The
-    // display worker runs every recorded turn, so a record that outlived it
-    // holds no turn any more.
-    if (m_pView->m_turn.m_bTurning == 1 && m_pView->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread)) return;
+    // A style chosen while a turn is recorded or running is dropped.
+    if (m_pView->m_turn.m_bTurning == 1) return;
     if (id >= ID_TURN_SMOOTH && id <= ID_TURN_FAST) {
         m_nTurnStyle = id - ID_TURN_SMOOTH;
         m_pView->m_turn.m_bAnimate = id == ID_TURN_FAST ? 0 : 1;

@@ -35,6 +35,9 @@ CMainFrame::CMainFrame(CQuillfernDoc* document, QWidget* parent) : QMainWindow(p
 CMainFrame::~CMainFrame() {
     disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
+    // The view's workers read the frame (the page-turn style) until they have
+    // left: they end while the frame is still whole.
+    if (CLumenpaneCtrlView* view = GetPageView()) view->OnDestroy();
 }
 
 int CMainFrame::OnCreate() {

@@ -1,5 +1,7 @@
 #include "pageturn/PageTurn.h"
 
+#include "pageturn/TurnHost.h"
+
 int CPageTurn::Init() {
     m_pComposite = nullptr;
     for (RgbImage*& page : m_apPage) page = nullptr;
@@ -25,11 +27,16 @@ int CPageTurn::SetOwner(CLumenpaneCtrlView* view, TurnHost* frame) {
 }
 
 int CPageTurn::FreeImages() {
+    std::lock_guard<std::mutex> lock(m_frameLock);
     for (RgbImage*& page : m_apPage) page = FreeRgbImage(page);
     for (int i = 0; i < kFlipFrames; ++i) {
         ppFlipMaskSubImage[i] = FreeRgbImage(ppFlipMaskSubImage[i]);
         ppFlipSubImage[i] = FreeRgbImage(ppFlipSubImage[i]);
     }
     m_pComposite = FreeRgbImage(m_pComposite);
+    m_pFramePicture = FreeRgbImage(m_pFramePicture);
+    std::vector<uint32_t>().swap(m_screenRows);
     return 0;
 }
+
+int CPageTurn::CurrentStyle() const { return m_pFrame ? m_pFrame->TurnStyle() : TURN_STYLE_ROLLING; }

@@ -2,8 +2,18 @@
 // The page-turn animation object held by the page view: the images of the
 // spreads before and after a move, the frame to paint, and the event with
 // which a running turn waits for each frame to reach the screen.
+//
+// Sharing: navigation writes the recorded move on the user-interface
+// thread; the display worker prepares and runs the turn; the painters read
+// it on the user-interface thread. The slots, the composite, their sizes,
+// the scale factor, the Natural frame buffers and their dirty rectangle are
+// changed and read only under m_frameLock, so a painter never reads a
+// picture that is being released or rewritten.
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "pageturn/TurnHost.h"
 #include "platform/AutoResetEvent.h"
@@ -11,14 +21,22 @@
 #include "viewer/RgbImage.h"
 
 class CLumenpaneCtrlView;
+class QPainter;
+class TurnPane;
+struct TurnCanvas;
 
 enum TurnKind { TURN_KIND_NEXT = 0, TURN_KIND_PREV = 1, TURN_KIND_LAST = 2, TURN_KIND_FIRST = 3 };
 enum TurnStyle { TURN_STYLE_SMOOTH = 0, TURN_STYLE_ROLLING = 1, TURN_STYLE_NATURAL = 2, TURN_STYLE_FAST = 3 };
 
+// Averages factor x factor blocks of a packed picture in place and stores
+// the new sizes; the last columns and rows that make no whole block are dropped.
+int BoxDownsample(int factor, int* width, int* height, unsigned char* pixels);
 
 class CPageTurn {
 public:
     static constexpr int kFlipFrames = 22;
+    // Longest wait for a frame to reach the screen.
+    static constexpr unsigned kPaintWaitMs = 1000;
 
     CPageTurn() { Init(); }
     ~CPageTurn() {}
@@ -27,7 +45,25 @@ public:
 
     int Init();
     int SetOwner(CLumenpaneCtrlView* view, TurnHost* frame);
+    // The view's side of the turn; set once by the view that holds the record.
+    void SetPane(TurnPane* pane) { m_pPane = pane; }
     int FreeImages();
+
+    // Display worker: keeping the old spread, preparing the turn, running it.
+    int SnapshotOldSpread();
+    int Prepare(uint32_t elapsed);
+    int LoadTurnPages(int fullW, int fullH, int w, int h, const int want[4]);
+    int PrepareNatural(uint32_t elapsed);
+    int RunSmoothRolling(uint32_t elapsed);
+    int RunNatural(uint32_t elapsed);
+
+    // User-interface thread: the current frame over the whole view.
+    void PaintSmooth(QPainter& painter, const TurnCanvas& canvas);
+    void PaintRolling(QPainter& painter, const TurnCanvas& canvas);
+    void PaintNatural(QPainter& painter, const TurnCanvas& canvas);
+
+    // The style that the frame's toolbar shows; Rolling without a frame.
+    int CurrentStyle() const;
 
     float m_fScale = 1.0f;
     RgbImage* m_pComposite = nullptr;
@@ -47,10 +83,34 @@ public:
     // Rectangle of each Natural frame that was filled; all -1 means none.
     PixelRect m_rcDirty[kFlipFrames] = {};
     CLumenpaneCtrlView* m_pView = nullptr;
-    // The window whose toolbar holds the style.
     TurnHost* m_pFrame = nullptr;
     std::atomic<int> m_nFrameCount{0};
     // Lives as long as the record, so a painter that comes late never
-    // signals an event that is gone; a run resets it when it starts.
+    // signals an event that is gone; it is open (the painters set it) only
+    // from the start of a run to its normal end.
     platform::AutoResetEvent m_paintDone;
+    std::atomic<int> m_bPaintDoneOpen{0};
+
+    std::mutex m_frameLock;
+    TurnPane* m_pPane = nullptr;
+
+private:
+    // Composes the frame in m_pFramePicture; false when it cannot be made.
+    bool ComposeFrame(int style, int v);
+    void PaintFrame(QPainter& painter, const TurnCanvas& canvas, int style);
+    // Invalidates the view and waits for the painter; false on time-out.
+    bool ShowFrame();
+    void OpenPaintDone();
+    int FinishRun();
+    int AbortRun();
+    // Ends a turn that cannot run: the new spread is shown at once.
+    int CancelRun();
+    // Element 0 of a Natural frame-buffer array at least `width` x `height`; false when it cannot be made.
+    bool EnsureFrameBuffer(RgbImage*& buffer, int width, int height);
+
+    // The painters' off-screen picture of the spread's size and its pixels top
+    // row first, as the toolkit draws them; user-interface thread only, kept
+    // from frame to frame (a fresh picture of that size costs more than a frame).
+    RgbImage* m_pFramePicture = nullptr;
+    std::vector<uint32_t> m_screenRows;
 };

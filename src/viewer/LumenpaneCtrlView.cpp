@@ -17,6 +17,7 @@ CLumenpaneCtrlView::CLumenpaneCtrlView(QWidget* parent) : QWidget(parent) {
     // state; the right button is the view's own and opens no menu.
     setMouseTracking(true);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    m_turn.SetPane(this);
     OnCreate();
 }
 

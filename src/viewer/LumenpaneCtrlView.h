@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pageturn/PageTurn.h"
+#include "pageturn/TurnPane.h"
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
 #include "viewer/RgbImage.h"
@@ -32,7 +33,7 @@ class QResizeEvent;
 class QWheelEvent;
 class ViewHost;
 
-class CLumenpaneCtrlView : public QWidget {
+class CLumenpaneCtrlView : public QWidget, public TurnPane {
     Q_OBJECT
 public:
     explicit CLumenpaneCtrlView(QWidget* parent = nullptr);
@@ -54,7 +55,7 @@ public:
 
     // Page rendering: a rectangle of a decoded page at the scale where the
     // whole page is fullW x fullH; pages 0 and count + 1 are blank.
-    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h);
+    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) override;
     static DJVU::GRect ParseGeometry(const DJVU::GUTF8String& text);
 
     // Workers; each takes the view as its parameter, the render workers
@@ -117,6 +118,17 @@ public:
     // host's cursor request for the window under the mouse, always 1.
     int ApplyCursor();
     int OnFrameSetCursor(QWidget* window, int hitTest, int message);
+
+    // The page turn's side of the view (display worker).
+    const RgbImage* LeftImage() const override { return m_state.m_pLeftImage; }
+    const RgbImage* RightImage() const override { return m_state.m_pRightImage; }
+    int LeftPage() const override { return m_state.m_nLeftPage; }
+    int PageCount() const override { return m_state.m_nPageCount; }
+    RgbImage* CreateBackgroundImage(int w, int h) const override;
+    bool IsClosing() const override { return m_bClosing != 0; }
+    void RequestRepaint() override { PostRepaint(); }
+    void ComposeShownImage() override;
+    void RestoreInput() override;
 
     CViewerState m_state;
     CPageTurn m_turn;
@@ -203,6 +215,11 @@ private:
     void TrimDecodedPages();
     unsigned DecodePages();
     unsigned DisplaySpread();
+    // The recorded turn, once the new spread is rendered: prepared and run.
+    enum class TurnOutcome { NotRun, Shown, Aborted };
+    TurnOutcome RunRecordedTurn(uint32_t elapsed);
+    // The frame of the running turn over the whole view.
+    void PaintTurnFrame(QPainter& painter);
     unsigned PanPicture();
     // Runs a worker's body; a library error or a failed allocation ends the
     // worker early (result 1) and leaves the view usable.

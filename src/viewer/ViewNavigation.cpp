@@ -71,6 +71,13 @@ void RecordTurn(View& view, int kind, int forward) {
     if (view.m_turn.m_bAnimate == 1) view.m_turn.m_bTurning = 1;
 }
 
+// A turn recorded for a display worker that could not start would never end.
+bool StartTurnDisplay(View& view, bool recorded) {
+    if (StartDisplay(view, 0)) return true;
+    if (recorded) view.m_turn.m_bTurning = 0;
+    return false;
+}
+
 // Selects an entry of the page-number box; a selection made here sends no selection change.
 void SelectPageEntry(View& view, int entry) {
     if (view.m_pFrame) view.m_pFrame->SelectPageEntry(entry);
@@ -117,7 +124,7 @@ void CLumenpaneCtrlView::OnNextPage() {
     m_state.m_nLeftPage = lastOnRight ? left + 1 : left + 2;
     StopWorkers(*this);
     RecordTurn(*this, TURN_KIND_NEXT, 1);
-    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    if (!StartTurnDisplay(*this, true) || !StartDecoder(*this, 0)) return;
     UpdateScrollLimits();
     if (m_state.m_nLeftPage <= n) SelectPageEntry(*this, m_state.m_nLeftPage - 1);
     setFocus(Qt::OtherFocusReason);
@@ -138,7 +145,7 @@ void CLumenpaneCtrlView::OnPrevPage() {
     m_state.m_nLeftPage = left - 2;
     RecordTurn(*this, TURN_KIND_PREV, 0);
     StopWorkers(*this);
-    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    if (!StartTurnDisplay(*this, true) || !StartDecoder(*this, 0)) return;
     SelectPageEntry(*this, m_state.m_nLeftPage > 0 ? m_state.m_nLeftPage - 1 : 0);
     setFocus(Qt::OtherFocusReason);
 }
@@ -147,17 +154,20 @@ void CLumenpaneCtrlView::OnFirstPage() {
     if (RefuseWithoutDocument(*this)) return;
     const int left = m_state.m_nLeftPage;
     if (left < 2) return;
-    m_turn.m_nFrame = -1;
+    // First and last chosen while a turn runs are shown without a turn of
+    // their own, so that the running turn keeps its frame, direction and pages.
+    const bool record = !TurnInProgress();
+    if (record) m_turn.m_nFrame = -1;
     DisableButton(*this, ID_VIEW_PREV_PAGE);
     FitReset(*this);
-    m_turn.m_nPrevLeftPage = left;
+    if (record) m_turn.m_nPrevLeftPage = left;
     m_state.m_nLeftPage = left % 2 ? 1 : 0;
     if (!StartDecoder(*this, 0)) return;
     if (!WaitForSpread(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
 
-    RecordTurn(*this, TURN_KIND_FIRST, 0);
+    if (record) RecordTurn(*this, TURN_KIND_FIRST, 0);
     StopWorkers(*this);
-    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    if (!StartTurnDisplay(*this, record) || !StartDecoder(*this, 0)) return;
     SelectPageEntry(*this, 0);
     setFocus(Qt::OtherFocusReason);
 }
@@ -166,21 +176,24 @@ void CLumenpaneCtrlView::OnLastPage() {
     if (RefuseWithoutDocument(*this)) return;
     const int n = m_state.m_nPageCount;
     const int left = m_state.m_nLeftPage;
-    m_turn.m_nFrame = -1;
+    // First and last chosen while a turn runs are shown without a turn of
+    // their own, so that the running turn keeps its frame, direction and pages.
+    const bool record = !TurnInProgress();
+    if (record) m_turn.m_nFrame = -1;
     if (left == n - 1 || left == n) {
         EnableButton(*this, ID_VIEW_NEXT_PAGE);
         return;
     }
-    m_turn.m_nPrevLeftPage = left;
+    if (record) m_turn.m_nPrevLeftPage = left;
     DisableButton(*this, ID_VIEW_NEXT_PAGE);
     FitReset(*this);
     m_state.m_nLeftPage = AlignPageToSpread(n);
     if (!StartDecoder(*this, 0)) return;
     if (!WaitForSpread(*this, m_state.m_nLeftPage, m_state.m_nLeftPage + 1)) return;
 
-    RecordTurn(*this, TURN_KIND_LAST, 1);
+    if (record) RecordTurn(*this, TURN_KIND_LAST, 1);
     StopWorkers(*this);
-    if (!StartDisplay(*this, 0) || !StartDecoder(*this, 0)) return;
+    if (!StartTurnDisplay(*this, record) || !StartDecoder(*this, 0)) return;
     UpdateScrollLimits();
     SelectPageEntry(*this, n - 1);
     setFocus(Qt::OtherFocusReason);

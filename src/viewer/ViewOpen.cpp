@@ -107,9 +107,6 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     WaitCursor waitCursor;
     if (m_bClosing) return 0;
 
-    m_turn.SetOwner(this, m_pFrame);
-    if (m_bClosing) return 0;
-
     m_bCtrlDown = 0;
     m_state.m_nCursorState = 2;
     m_bResizePending = 0;
@@ -119,6 +116,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // Nothing of the previous document is released while a worker uses it.
     m_state.m_bDocOpen = 0;
     if (!StopAllWorkers()) return 0;
+    // Only now: a display worker of the previous document reads the style through it.
+    m_turn.SetOwner(this, m_pFrame);
     {
         std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
         if (m_state.m_pDecodedPages) m_state.m_pDecodedPages = ListDestroy(m_state.m_pDecodedPages);

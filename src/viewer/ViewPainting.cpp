@@ -23,11 +23,14 @@ void CLumenpaneCtrlView::OnDraw(QPainter& painter) {
     m_rcClient = PixelRect{0, 0, width(), height()};
     const QColor background(m_nBkRed, m_nBkGreen, m_nBkBlue);
     const PixelRect R = m_state.m_rcView.Load();
+    if (m_turn.m_bTurning == 1) {
+        PaintTurnFrame(painter);
+        return;
+    }
 
     // Held while painting, so no worker frees the image under the painter.
     std::lock_guard<std::mutex> lock(m_state.m_shownLock);
     const RgbImage* image = m_state.m_pShownImage;
-    // A running page turn paints its frame here instead.
     if (!IsUsableImage(image)) {
         painter.fillRect(rect(), background);
         return;

@@ -109,9 +109,11 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
     const int leftPage = m_state.m_nLeftPage;
     // The pages of the spread, unless no decoder can still produce them.
     if (!AwaitPages(leftPage, leftPage + 1, [this] { return ShouldStop(); })) return 1;
+    // A recorded page turn keeps its copy of the old spread before left and right are replaced.
+    if (m_turn.m_bTurning == 1) m_turn.SnapshotOldSpread();
+    const uint32_t t0 = platform::NowMs();
     // Decoding ahead waits while this worker renders its spread.
     RenderingCount rendering(m_nRendering);
-    // A recorded page turn keeps its copy of the old spread here, before left and right are replaced.
     m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
 
@@ -159,14 +161,13 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
             }
     }
     rendering.Release();
-    // A recorded page turn runs here, in place of the composition below.
-    RgbImage* picture = nullptr;
-    if (m_state.m_pLeftImage && m_state.m_pRightImage)
-        picture = JoinImages(m_state.m_pLeftImage, m_state.m_pRightImage);
-    else
-        picture = CopyRgbImage(m_state.m_pLeftImage ? m_state.m_pLeftImage : m_state.m_pRightImage);
-    // Swapped only now that it is whole: painting never meets a half-made picture.
-    SwapShownImage(picture);
+    const uint32_t now = platform::NowMs();
+    const uint32_t elapsed = now > t0 ? now - t0 : 0;
+    // A recorded page turn runs in place of the composition; its end leaves the new spread shown.
+    const TurnOutcome turn = RunRecordedTurn(elapsed);
+    if (turn == TurnOutcome::Aborted) return 1;
+    // Swapped only once it is whole: painting never meets a half-made picture.
+    if (turn == TurnOutcome::NotRun) ComposeShownImage();
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
     PostRepaint();

@@ -5,11 +5,15 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <chrono>
+#include <thread>
+
 #include "AppFixture.h"
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
 #include "bookmarks/LeftView.h"
 #include "pageturn/PageTurn.h"
+#include "platform/Clock.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
 
@@ -71,8 +75,25 @@ const Sequence kSequences[] = {
       Choose(6, 6, 5, false), Choose(0, 0, 0, true)}},
 };
 
+// The program's clock and sleeps run twenty times faster: the sequences
+// check where moves go, not how their page turns look.
+class FastClock {
+public:
+    FastClock() {
+        const auto start = std::chrono::steady_clock::now();
+        platform::SetClockForTesting(
+            [start] {
+                const auto since = std::chrono::steady_clock::now() - start;
+                return static_cast<uint32_t>(20 * std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+            },
+            [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::microseconds(50 * ms)); });
+    }
+    ~FastClock() { platform::SetClockForTesting({}, {}); }
+};
+
 class Navigation : public AppFixture {
 protected:
+    FastClock m_clock;
     void Open(int pages) {
         const std::string path = MakeTestDocument(pages);
         ASSERT_FALSE(path.empty());

@@ -1,0 +1,181 @@
+// Page turns in the program: each style animates through the real commands
+// and ends on the right spread with the right picture; turns from a zoomed
+// spread and from the first spread; first and last pressed during a turn;
+// closing the window during a turn.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include "AppFixture.h"
+#include "support/DjvuFixtures.h"
+#include "support/FramePaints.h"
+#include "app/MainFrame.h"
+#include "pageturn/PageTurn.h"
+#include "resources/CommandIds.h"
+#include "viewer/LumenpaneCtrlView.h"
+
+namespace {
+
+void Pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+
+class PageTurns : public AppFixture {
+protected:
+    void Open(int pages = 10) { OpenPath(MakeTestDocument(pages)); }
+    void OpenPath(const std::string& path) {
+        ShowActiveFrame();
+        ASSERT_FALSE(path.empty());
+        OpenThroughMenu(path);
+        ASSERT_TRUE(View()->m_state.m_bDocOpen);
+    }
+    void Command(int id) { Frame()->CommandAction(id)->trigger(); }
+    void ChooseStyle(int style) { Frame()->OnCommand(ID_TURN_SMOOTH + style); }
+    // The shown picture, compared by its bytes.
+    std::string Shown() {
+        std::lock_guard<std::mutex> lock(View()->m_state.m_shownLock);
+        const RgbImage* image = View()->m_state.m_pShownImage;
+        if (!IsUsableImage(image)) return std::string();
+        return std::string(reinterpret_cast<const char*>(image->pData), 3 * size_t(image->nWidth) * image->nHeight);
+    }
+    // The picture of the spread at `left` as a move without a turn shows it.
+    std::string ShownWithoutTurn(int left) {
+        ChooseStyle(TURN_STYLE_FAST);
+        Command(left == View()->m_state.m_nPageCount ? ID_VIEW_LAST_PAGE : ID_VIEW_FIRST_PAGE);
+        WaitForViewIdle(View());
+        while (View()->m_state.m_nLeftPage < left) {
+            Command(ID_VIEW_NEXT_PAGE);
+            WaitForViewIdle(View());
+        }
+        return Shown();
+    }
+};
+
+TEST_F(PageTurns, EveryStyleAnimatesAndEndsOnTheNewSpread) {
+    Open();
+    for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
+        SCOPED_TRACE(style);
+        ChooseStyle(TURN_STYLE_FAST);
+        Command(ID_VIEW_FIRST_PAGE);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+        ChooseStyle(style);
+        FramePaints paints(View());
+        QElapsedTimer timer;
+        timer.start();
+        Command(ID_VIEW_NEXT_PAGE);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+        EXPECT_GT(timer.elapsed(), 500) << "the turn takes its time";
+        EXPECT_GE(paints.count, 5) << "frames in between reached the screen";
+        EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
+        EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 2);
+        const std::string turned = Shown();
+        EXPECT_FALSE(turned.empty());
+        EXPECT_TRUE(turned == ShownWithoutTurn(2)) << "the picture after the turn is the spread's";
+    }
+    EXPECT_TRUE(m_dialogs.Messages().empty());
+}
+
+TEST_F(PageTurns, ATurnFromAZoomedSpreadAndOneBackToTheFirstSpreadAnimate) {
+    // Pages that a zoom step makes taller than the view.
+    OpenPath(fixtures::SampleDocument("djvulibre-book-en.djvu"));
+    ChooseStyle(TURN_STYLE_SMOOTH);
+    Command(ID_VIEW_NEXT_PAGE);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    // Zoomed: the old spread keeps only its visible parts, of another size than the new one.
+    for (int step = 0; step < 8 && !View()->m_state.m_bZoomed; ++step) {
+        Command(ID_VIEW_ZOOM_IN);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+    }
+    ASSERT_EQ(View()->m_state.m_bZoomed.load(), 1);
+    for (const int command : {ID_VIEW_NEXT_PAGE, ID_VIEW_FIRST_PAGE}) {
+        FramePaints paints(View());
+        Command(command);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+        EXPECT_GE(paints.count, 5) << command;
+        EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
+    }
+    EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 0);
+    EXPECT_EQ(View()->m_state.m_bZoomed.load(), 0);
+}
+
+TEST_F(PageTurns, FirstAndLastDuringARunningTurnEndOnTheirSpread) {
+    Open();
+    ChooseStyle(TURN_STYLE_ROLLING);
+    const int moves[][2] = {{ID_VIEW_LAST_PAGE, 10}, {ID_VIEW_FIRST_PAGE, 0}};
+    for (const auto& move : moves) {
+        Command(ID_VIEW_NEXT_PAGE);
+        Pump(200);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1) << "the turn runs";
+        Command(move[0]);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+        EXPECT_EQ(View()->m_state.m_nLeftPage.load(), move[1]);
+        EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
+        const std::string shown = Shown();
+        EXPECT_TRUE(shown == ShownWithoutTurn(move[1]));
+        ChooseStyle(TURN_STYLE_ROLLING);
+        if (move[1] == 10) {
+            Command(ID_VIEW_FIRST_PAGE);
+            ASSERT_TRUE(WaitForViewIdle(View()));
+        }
+    }
+}
+
+TEST_F(PageTurns, AStyleChosenDuringATurnIsDroppedAndOneChosenAfterItTakesEffect) {
+    Open();
+    ChooseStyle(TURN_STYLE_ROLLING);
+    Command(ID_VIEW_NEXT_PAGE);
+    Pump(100);
+    ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+    ChooseStyle(TURN_STYLE_FAST);
+    EXPECT_EQ(Frame()->TurnStyle(), TURN_STYLE_ROLLING);
+    EXPECT_EQ(View()->m_turn.m_bAnimate.load(), 1);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    ChooseStyle(TURN_STYLE_FAST);
+    EXPECT_EQ(Frame()->TurnStyle(), TURN_STYLE_FAST);
+    Command(ID_VIEW_NEXT_PAGE);
+    EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0) << "the next move is not animated";
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 4);
+}
+
+TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
+    Open();
+    ChooseStyle(TURN_STYLE_SMOOTH);
+    Command(ID_VIEW_NEXT_PAGE);
+    Pump(100);
+    ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+    Frame()->resize(Frame()->width() + 120, Frame()->height() + 60);
+    QApplication::processEvents();
+    EXPECT_EQ(View()->m_bResizePending.load(), 1);
+    EXPECT_EQ(View()->m_nResizeCount.load(), 0);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    Pump(50);
+    // The size handling ran once the turn had ended: the resize worker counts it.
+    EXPECT_EQ(View()->m_bResizePending.load(), 0);
+    EXPECT_GT(View()->m_nResizeCount.load(), 0);
+}
+
+TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithinAFrameAndTheWait) {
+    for (const int style : {TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
+        SCOPED_TRACE(style);
+        if (!m_app) SetUp();
+        Open();
+        ChooseStyle(style);
+        Command(ID_VIEW_NEXT_PAGE);
+        Pump(300);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+        QElapsedTimer timer;
+        timer.start();
+        m_app->ExitInstance();
+        m_app.reset();
+        EXPECT_LT(timer.elapsed(), 250 + 1000 + 300);
+        EXPECT_TRUE(m_dialogs.Messages().empty());
+    }
+}
+
+}  // namespace

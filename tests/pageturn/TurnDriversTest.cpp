@@ -1,0 +1,211 @@
+// The drivers on a fake clock with a painter that takes a chosen time per
+// frame or never comes: which frames are shown, how long a turn lasts, and
+// how a run ends when the view closes or a frame buffer cannot be made.
+
+#include <gtest/gtest.h>
+
+
+#include "TurnTestSupport.h"
+#include "pageturn/MakeFlipFrames.h"
+#include "platform/ScriptedDialogs.h"
+
+using turntest::FakeClock;
+using turntest::FakeHost;
+using turntest::FakePane;
+
+namespace {
+
+constexpr uint32_t kNeverPainted = CPageTurn::kPaintWaitMs;
+
+std::vector<int> Range(int from, int to, int skipped) {
+    std::vector<int> frames;
+    for (int i = from; i <= to; ++i)
+        if (i != skipped) frames.push_back(i);
+    return frames;
+}
+
+struct DriverRun {
+    FakeClock clock;
+    CPageTurn turn;
+    FakeHost host;
+    FakePane pane{turn, clock};
+    uint32_t started = 0;
+    int result = 99;
+
+    explicit DriverRun(int style, int pageW = 40, int pageH = 30) {
+        host.style = style;
+        turn.SetOwner(nullptr, &host);
+        pane.ShowSpread(4, pageW, pageH);
+        turn.m_nFrame = -1;
+        turn.m_nPrevLeftPage = 4;
+        turn.m_nTurnKind = TURN_KIND_NEXT;
+        turn.m_bForward = 1;
+        turn.m_bTurning = 1;
+        turn.SnapshotOldSpread();
+        pane.ShowSpread(6, pageW, pageH);
+    }
+    ~DriverRun() { turn.FreeImages(); }
+
+    void Drive(uint32_t elapsed = 0) {
+        turn.Prepare(elapsed);
+        ASSERT_EQ(turn.m_bTurning.load(), 1);
+        started = clock.Now();
+        result = host.style == TURN_STYLE_NATURAL ? turn.RunNatural(elapsed) : turn.RunSmoothRolling(elapsed);
+    }
+    uint32_t Took() { return clock.Now() - started; }
+    void ExpectFinished() {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(turn.m_bTurning.load(), 0);
+        EXPECT_EQ(turn.m_bPaintDoneOpen.load(), 0);
+        EXPECT_EQ(pane.composed, 1) << "the new spread is shown";
+        EXPECT_EQ(pane.inputRestored, 0);
+    }
+};
+
+TEST(TurnDrivers, SmoothAndRollingShowTheirFramesInTheirTime) {
+    struct Case {
+        const char* name;
+        int style;
+        std::function<uint32_t(int)> paintMs;
+        std::vector<int> frames;
+        uint32_t took;
+    };
+    const Case cases[] = {
+        {"Smooth on time", TURN_STYLE_SMOOTH, [](int) { return 5u; }, Range(2, 17, 10), 15 * 50},
+        {"Rolling on time", TURN_STYLE_ROLLING, [](int) { return 5u; }, Range(2, 57, 30), 55 * 20},
+        {"Smooth never painted", TURN_STYLE_SMOOTH, [](int) { return kNeverPainted; },
+         {2, 4, 6, 8, 11, 13, 15, 17}, 8 * 1000},
+        // A frame that takes its whole budget passes over the next one.
+        {"Smooth, frame 2 late", TURN_STYLE_SMOOTH, [](int k) { return k == 0 ? 50u : 5u; },
+         {2, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17}, 50 + 13 * 50},
+        {"Rolling, frame 29 late", TURN_STYLE_ROLLING, [](int k) { return k == 27 ? 30u : 1u; },
+         Range(2, 29, -1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverRun run(c.style);
+        run.pane.paintMs = c.paintMs;
+        run.Drive();
+        ASSERT_EQ(run.result, 0);
+        if (c.style == TURN_STYLE_ROLLING && c.took == 0) {
+            // After a late frame 29, 30 is passed over as the next frame and
+            // again as the quarter turn: 31 follows.
+            std::vector<int> head(run.pane.frames.begin(), run.pane.frames.begin() + 29);
+            std::vector<int> wanted = Range(2, 29, -1);
+            wanted.push_back(31);
+            EXPECT_EQ(head, wanted);
+            EXPECT_EQ(run.turn.m_nFrameCount.load(), 60);
+        } else {
+            EXPECT_EQ(run.pane.frames, c.frames);
+            EXPECT_EQ(run.Took(), c.took);
+        }
+        run.ExpectFinished();
+    }
+}
+
+// The generator frames a Natural run showed: each shown leaf is compared
+// with the frames made directly after the run.
+std::vector<int> NaturalFramesShown(const turntest::FakePane& pane, int w, int h) {
+    const size_t bytes = static_cast<size_t>(FlipFrameBufferWidth(w)) * h * 3;
+    std::vector<unsigned char> mask(bytes), leaf(bytes);
+    std::vector<int> frames;
+    for (const std::vector<unsigned char>& shown : pane.leaves)
+        for (int f = 1; f < GetFlipFrameCount(); ++f) {
+            PixelRect made;
+            if (MakeFrame(f, 1, mask.data(), leaf.data(), &made) != 0) continue;
+            if (turntest::LeafBytes(made, leaf.data()) == shown) {
+                frames.push_back(f);
+                break;
+            }
+        }
+    return frames;
+}
+
+TEST(TurnDrivers, NaturalShowsEverySecondFrameOrEveryThirdAfterASlowRendering) {
+    ASSERT_EQ(GetFlipFrameCount(), 22);
+    struct Case {
+        uint32_t elapsed;
+        std::vector<int> frames;
+        uint32_t took;
+    };
+    const Case cases[] = {
+        {0, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}, 11 * 150},
+        {2700, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}, 11 * 150},
+        // Frame 10 is refused by the generator: nothing is painted or waited for.
+        {2701, {1, 4, 7, 13, 16, 19}, 6 * 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        DriverRun run(TURN_STYLE_NATURAL, 80, 60);
+        run.Drive(c.elapsed);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(run.Took(), c.took);
+        EXPECT_EQ(run.pane.frames, std::vector<int>(c.frames.size(), 0)) << "every frame goes through element 0";
+        const int w = run.turn.m_anWidth[1];
+        const int h = run.turn.m_anHeight[1];
+        EXPECT_EQ(NaturalFramesShown(run.pane, w, h), c.frames);
+        run.ExpectFinished();
+    }
+}
+
+TEST(TurnDrivers, NaturalFrameBuffersGrowForAWiderLeafAndStayOtherwise) {
+    DriverRun coarse(TURN_STYLE_NATURAL, 80, 60);
+    coarse.Drive(500);  // factor 2: leaf 40 x 30
+    ASSERT_EQ(coarse.result, 0);
+    EXPECT_EQ(coarse.turn.ppFlipMaskSubImage[0]->nWidth, FlipFrameBufferWidth(40));
+    EXPECT_EQ(coarse.turn.ppFlipSubImage[0]->nHeight, 30);
+
+    // The record keeps its buffers from turn to turn: a later, finer leaf needs wider ones.
+    DriverRun fine(TURN_STYLE_NATURAL, 80, 60);
+    fine.turn.ppFlipMaskSubImage[0] = CreateSolidImage(FlipFrameBufferWidth(40), 30, 0, 0, 0);
+    fine.turn.ppFlipSubImage[0] = CreateSolidImage(400, 400, 0, 0, 0);
+    const RgbImage* large = fine.turn.ppFlipSubImage[0];
+    fine.Drive(0);
+    ASSERT_EQ(fine.result, 0);
+    EXPECT_EQ(fine.turn.ppFlipMaskSubImage[0]->nWidth, FlipFrameBufferWidth(80));
+    EXPECT_EQ(fine.turn.ppFlipMaskSubImage[0]->nHeight, 60);
+    EXPECT_EQ(fine.turn.ppFlipSubImage[0], large) << "large enough already";
+}
+
+TEST(TurnDrivers, ClosingTheViewEndsTheRunAtItsNextFrame) {
+    for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
+        SCOPED_TRACE(style);
+        platform::ScriptedDialogs dialogs;
+        DriverRun run(style);
+        run.pane.closeAfterFrames = 3;
+        run.Drive();
+        EXPECT_EQ(run.result, -1);
+        EXPECT_EQ(run.pane.frames.size(), 3u);
+        EXPECT_EQ(run.pane.composed, 0) << "the new spread is not composed";
+        EXPECT_EQ(run.pane.inputRestored, 1);
+        EXPECT_EQ(run.turn.m_bTurning.load(), 1);
+        EXPECT_TRUE(dialogs.Messages().empty());
+
+        DriverRun closed(style);
+        closed.pane.closing = true;
+        closed.Drive();
+        EXPECT_EQ(closed.result, -1);
+        EXPECT_TRUE(closed.pane.frames.empty());
+    }
+}
+
+TEST(TurnDrivers, AFrameBufferThatCannotBeMadeEndsTheTurnWithTheNewSpreadShown) {
+    platform::ScriptedDialogs dialogs;
+    DriverRun run(TURN_STYLE_NATURAL);
+    run.pane.backgroundFails = true;
+    run.Drive();
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"fail to malloc for ppFlipMaskSubImage"});
+    EXPECT_TRUE(run.pane.frames.empty());
+    EXPECT_EQ(run.turn.m_nFrame.load(), -1);
+    run.ExpectFinished();
+
+    platform::ScriptedDialogs second;
+    DriverRun leaf(TURN_STYLE_NATURAL);
+    leaf.turn.ppFlipMaskSubImage[0] = CreateSolidImage(200, 200, 0, 0, 0);
+    leaf.pane.backgroundFails = true;
+    leaf.Drive();
+    EXPECT_EQ(second.MessageTexts(), std::vector<std::string>{"fail to malloc for ppFlipSubImage"});
+    leaf.ExpectFinished();
+}
+
+}  // namespace
