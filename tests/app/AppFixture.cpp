@@ -19,7 +19,7 @@ std::string MakeTestDocument(int pages) {
     if (const auto found = made.find(pages); found != made.end()) return found->second;
     static const std::string folder = fixtures::FreshTestFolder("app-docs");
     const std::string path = folder + "/pages-" + std::to_string(pages) + ".djvu";
-    fixtures::DjvuDocSpec document;
+    fixtures::DjvuDocRecipe document;
     document.pages = pages;
     if (!fixtures::MakeDjvuDocument(path, document)) return std::string();
     return made[pages] = path;

@@ -44,7 +44,7 @@ TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
     const std::string folder = fixtures::FreshTestFolder("outline-access-read");
     struct Case {
         const char* name;
-        fixtures::DjvuDocSpec spec;
+        fixtures::DjvuDocRecipe recipe;
         std::vector<OutlineEntry> expected;
     } cases[] = {
         {"nested.djvu", {3, OutlineSexpr(kNested)}, kNested},
@@ -56,7 +56,7 @@ TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/" + c.name;
-        ASSERT_TRUE(fixtures::MakeDjvuDocument(path, c.spec));
+        ASSERT_TRUE(fixtures::MakeDjvuDocument(path, c.recipe));
         GP<DJVU::DjVuDocument> document = Open<DJVU::DjVuDocument>(path);
         ASSERT_TRUE(document);
         EXPECT_EQ(has_no_bookmarks(*document), c.expected.empty());
@@ -98,13 +98,13 @@ TEST(OutlineAccess, RoundTripThroughTheLibraryBundledAndIndirect) {
     const std::string folder = fixtures::FreshTestFolder("outline-access-roundtrip");
     struct Case {
         const char* name;
-        fixtures::DjvuDocSpec spec;
+        fixtures::DjvuDocRecipe recipe;
     } sources[] = {{"nested.djvu", {3, OutlineSexpr(kNested)}}, {"plain.djvu", {3, ""}}, {"single.djvu", {1, ""}}};
     for (const Case& source : sources) {
         for (const bool bundled : {true, false}) {
             SCOPED_TRACE(std::string(source.name) + (bundled ? " bundled" : " indirect"));
             const std::string path = folder + "/" + source.name;
-            ASSERT_TRUE(fixtures::MakeDjvuDocument(path, source.spec));
+            ASSERT_TRUE(fixtures::MakeDjvuDocument(path, source.recipe));
             GP<DJVU::DjVuDocEditor> editor = Open<DJVU::DjVuDocEditor>(path);
             ASSERT_TRUE(editor);
             std::vector<OutlineEntry> expected = ReadAll(*editor);
@@ -116,7 +116,7 @@ TEST(OutlineAccess, RoundTripThroughTheLibraryBundledAndIndirect) {
             const std::string out = fixtures::FreshTestFolder("outline-access-roundtrip-out") + "/copy.djvu";
             editor->save_as(FileUrlOfPath(out), bundled);
 
-            ExpectDocumentWithOutline(out, expected, source.spec.pages);
+            ExpectDocumentWithOutline(out, expected, source.recipe.pages);
         }
     }
 }

@@ -80,7 +80,7 @@ struct SavePane {
 TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
     struct Source {
         const char* name;
-        fixtures::DjvuDocSpec spec;
+        fixtures::DjvuDocRecipe recipe;
     } sources[] = {
         {"nested.djvu", {3, OutlineSexpr(kSourceOutline)}},
         {"plain.djvu", {3, ""}},
@@ -91,13 +91,13 @@ TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
             SCOPED_TRACE(std::string(source.name) + (bundled ? " bundled" : " indirect"));
             const std::string folder = fixtures::FreshTestFolder("save-copy");
             const std::string sourcePath = folder + "/" + source.name;
-            ASSERT_TRUE(fixtures::MakeDjvuDocument(sourcePath, source.spec));
+            ASSERT_TRUE(fixtures::MakeDjvuDocument(sourcePath, source.recipe));
             const std::string sourceBytes = fixtures::ReadFileBytes(sourcePath);
-            const std::string last = "#" + std::to_string(source.spec.pages);
+            const std::string last = "#" + std::to_string(source.recipe.pages);
 
             SavePane pane;
             std::vector<OutlineEntry> expected;
-            if (!source.spec.outline.empty()) {
+            if (!source.recipe.outline.empty()) {
                 // Loaded from the document, one bookmark deleted: each entry once, the deleted one gone.
                 LoadTreeFromDocument(pane.view, sourcePath);
                 delete pane.view.topLevelItem(0)->child(1);
@@ -118,11 +118,11 @@ TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
                       (std::vector<std::string>{kQuestion, "Insertion of bookmark to " + copy + " completed"}));
             EXPECT_EQ(pane.dialogs.Messages()[0].buttons, platform::MessageButtons::YesNo);
             EXPECT_EQ(pane.dialogs.FileDialogs()[0].pattern, "*.djvu");
-            ExpectDocumentWithOutline(copy, expected, source.spec.pages);
+            ExpectDocumentWithOutline(copy, expected, source.recipe.pages);
             EXPECT_EQ(fixtures::ReadFileBytes(sourcePath), sourceBytes);
             // A bundle is one file and leaves no temporary file; an indirect copy has one file per page.
             EXPECT_EQ(Snapshot(fs::path(out).parent_path().string()).size(),
-                      bundled ? 1u : 1u + source.spec.pages);
+                      bundled ? 1u : 1u + source.recipe.pages);
         }
     }
 }

@@ -113,32 +113,32 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     return result;
 }
 
-bool MakeDjvuDocument(const std::string& path, const DjvuDocSpec& spec) {
+bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe) {
     const std::filesystem::path work = std::filesystem::path(path).parent_path() /
                                        (std::filesystem::path(path).filename().string() + ".pages");
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     std::vector<std::string> pages;
-    for (int page = 1; page <= spec.pages; ++page) {
+    for (int page = 1; page <= recipe.pages; ++page) {
         const std::string image = (work / ("image" + std::to_string(page))).string();
         const std::string output = (work / PageName(page)).string();
-        WriteFileBytes(image, spec.colour ? ColourImage(page, spec.width, spec.height)
-                                          : BilevelImage(page, spec.width, spec.height));
-        const std::string encoder = spec.colour ? "c44" : "cjb2";
+        WriteFileBytes(image, recipe.colour ? ColourImage(page, recipe.width, recipe.height)
+                                          : BilevelImage(page, recipe.width, recipe.height));
+        const std::string encoder = recipe.colour ? "c44" : "cjb2";
         if (!Succeeded(encoder, RunTool(encoder, {image, output}))) return false;
         pages.push_back(output);
     }
     std::filesystem::remove(path);
-    if (spec.pages == 1) {
+    if (recipe.pages == 1) {
         std::filesystem::copy_file(pages.front(), path);
     } else {
         std::vector<std::string> arguments{"-c", path};
         arguments.insert(arguments.end(), pages.begin(), pages.end());
         if (!Succeeded("djvm", RunTool("djvm", arguments))) return false;
     }
-    if (!spec.outline.empty()) {
+    if (!recipe.outline.empty()) {
         const std::string outlineFile = (work / "outline.txt").string();
-        WriteFileBytes(outlineFile, spec.outline);
+        WriteFileBytes(outlineFile, recipe.outline);
         if (!Succeeded("djvused", RunTool("djvused", {"-s", "-e", "set-outline " + outlineFile, path}))) return false;
     }
     std::filesystem::remove_all(work);

@@ -17,7 +17,7 @@ void RemoveProcessTestFolder();
 // A real document shipped with the library's package (QF_SAMPLE_DOC_DIR).
 std::string SampleDocument(const std::string& fileName);
 
-struct DjvuDocSpec {
+struct DjvuDocRecipe {
     int pages = 3;            // 1 gives a single-page document (no directory, no outline)
     std::string outline;      // djvused "set-outline" text, e.g. (bookmarks ("A" "#1")); empty: none
     bool colour = false;      // colour photo pages (c44) instead of bilevel ones (cjb2)
@@ -27,7 +27,7 @@ struct DjvuDocSpec {
 
 // Builds a bundled document at path; its pages are named p0001.djvu, p0002.djvu ...
 // and differ from each other. False (with a test failure added) when a tool fails.
-bool MakeDjvuDocument(const std::string& path, const DjvuDocSpec& spec = {});
+bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe = {});
 
 struct ToolResult {
     int exitCode = -1;

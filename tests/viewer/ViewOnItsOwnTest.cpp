@@ -44,7 +44,7 @@ struct RecordingHost : ViewHost {
 TEST(ViewOnItsOwn, AnOpenTellsItsHostWhatTheFrameWouldShow) {
     const std::string folder = fixtures::FreshTestFolder("view-alone");
     const std::string path = folder + "/five.djvu";
-    fixtures::DjvuDocSpec doc;
+    fixtures::DjvuDocRecipe doc;
     doc.pages = 5;
     doc.outline = "(bookmarks (\"A\" \"#2\") (\"B\" \"#4\"))";
     ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
@@ -70,7 +70,7 @@ TEST(ViewOnItsOwn, AnOpenTellsItsHostWhatTheFrameWouldShow) {
 TEST(ViewOnItsOwn, WithoutAHostTheViewOpensAndMoves) {
     const std::string folder = fixtures::FreshTestFolder("view-no-host");
     const std::string path = folder + "/six.djvu";
-    fixtures::DjvuDocSpec doc;
+    fixtures::DjvuDocRecipe doc;
     doc.pages = 6;
     ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
 

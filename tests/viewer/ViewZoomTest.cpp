@@ -11,11 +11,11 @@ namespace {
 
 std::string SmallPagesDocument(int width, int height) {
     const std::string path = fixtures::FreshTestFolder("zoom-small") + "/small.djvu";
-    fixtures::DjvuDocSpec spec;
-    spec.pages = 2;
-    spec.width = width;
-    spec.height = height;
-    EXPECT_TRUE(fixtures::MakeDjvuDocument(path, spec));
+    fixtures::DjvuDocRecipe recipe;
+    recipe.pages = 2;
+    recipe.width = width;
+    recipe.height = height;
+    EXPECT_TRUE(fixtures::MakeDjvuDocument(path, recipe));
     return path;
 }
 
