@@ -39,7 +39,7 @@ public:
 
 private:
     LibraryThreadWatch();
-    // Counts the calling thread until it ends, unless it is the creator's.
+    // Counts the calling thread until it ends, unless it is the creator's or one of the program's workers.
     void CountCallingThread();
 
     std::shared_ptr<Tally> m_tally;

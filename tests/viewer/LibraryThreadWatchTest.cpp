@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "ViewHarness.h"
 #include "bookmarks/DjvuText.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/LibraryThreadWatch.h"
@@ -35,4 +36,18 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
             }
         }
     }
+}
+
+// The view's own workers report to the watch when they decode; their kept
+// threads live on after the document, so the watch must not wait for them.
+TEST(LibraryThreadWatch, TheViewsOwnWorkersAreNotWaitedFor) {
+    HostedView host;
+    ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(host.view));
+    host.view->OnNextPage();
+    ASSERT_TRUE(WaitForPicture(host.view));
+    while (host.view->m_threads.CountActive() > 0) Pump(5);
+
+    CViewerState& state = host.view->m_state;
+    EXPECT_TRUE(state.m_pLibraryThreads->StopAndWait(*state.m_pDocument, std::chrono::seconds(5)));
 }
