@@ -118,6 +118,9 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!StopAllWorkers()) return 0;
     // Only now: a display worker of the previous document reads the style through it.
     m_turn.SetOwner(this, m_pFrame);
+    // A turn of the previous document that no worker got to run is not this one's.
+    m_turn.m_nFrame = -1;
+    m_turn.m_bTurning = 0;
     {
         std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
         if (m_state.m_pDecodedPages) m_state.m_pDecodedPages = ListDestroy(m_state.m_pDecodedPages);

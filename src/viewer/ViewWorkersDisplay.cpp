@@ -2,6 +2,7 @@
 // spread, composed off the user-interface thread and swapped in for painting.
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -77,6 +78,29 @@ private:
     bool m_held = true;
 };
 
+// A turn recorded for this worker that it leaves without running is
+// dropped: otherwise painting would show the background, and the style menu
+// refuse every choice, until some later worker ran it.
+// Made with the display lock held, when no turn runs: a turn recorded then
+// is this worker's to run, and every run ends it (a closing view aside).
+class DropTurnNotRun {
+public:
+    DropTurnNotRun(CPageTurn& turn, const std::atomic<int>& closing, std::function<void()> repaint)
+        : m_turn(turn), m_closing(closing), m_repaint(std::move(repaint)), m_armed(turn.m_bTurning == 1) {}
+    ~DropTurnNotRun() {
+        if (!m_armed || m_closing || m_turn.m_bTurning != 1) return;
+        m_turn.m_nFrame = -1;
+        m_turn.m_bTurning = 0;
+        m_repaint();
+    }
+
+private:
+    CPageTurn& m_turn;
+    const std::atomic<int>& m_closing;
+    std::function<void()> m_repaint;
+    bool m_armed;
+};
+
 }  // namespace
 
 unsigned CLumenpaneCtrlView::RenderLeftPageThread(void* job) { return RunRenderJob(job); }
@@ -96,7 +120,11 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     RegistryExitGuard registered(view->m_threads);
     InputReadyOnExit inputReady{view->m_bInputReady};
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
-    if (!view->LockDisplay(displayLock)) return 1;
+    const bool locked = view->LockDisplay(displayLock);
+    // Told to stop while an older worker still runs: a recorded turn is that one's.
+    if (!displayLock.owns_lock() && !displayLock.try_lock()) return 1;
+    DropTurnNotRun turnRecord(view->m_turn, view->m_bClosing, [view] { view->PostRepaint(); });
+    if (!locked) return 1;
     return view->RunWorkerBody(&CLumenpaneCtrlView::DisplaySpread);
 }
 

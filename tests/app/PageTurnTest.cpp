@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 
 #include "AppFixture.h"
 #include "support/DjvuFixtures.h"
@@ -141,6 +142,28 @@ TEST_F(PageTurns, AStyleChosenDuringATurnIsDroppedAndOneChosenAfterItTakesEffect
     EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0) << "the next move is not animated";
     ASSERT_TRUE(WaitForViewIdle(View()));
     EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 4);
+}
+
+// A turn whose display worker is stopped before it could run it must not
+// leave the view painting the background and the style menu refusing.
+TEST_F(PageTurns, ATurnWhoseWorkerIsStoppedBeforeItRunsIsDropped) {
+    Open();
+    ChooseStyle(TURN_STYLE_ROLLING);
+    const std::string before = Shown();
+    {
+        std::lock_guard<std::mutex> busy(View()->m_displayLock);
+        Command(ID_VIEW_NEXT_PAGE);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+        View()->m_threads.RequestStop(&CLumenpaneCtrlView::DisplayThread);
+    }
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    Pump(20);
+    EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
+    EXPECT_EQ(Shown(), before) << "the spread shown before the move stays";
+    QImage painted = View()->grab().toImage();
+    EXPECT_NE(painted.pixelColor(painted.width() / 2, painted.height() / 2), QColor(128, 128, 128));
+    ChooseStyle(TURN_STYLE_NATURAL);
+    EXPECT_EQ(Frame()->TurnStyle(), TURN_STYLE_NATURAL);
 }
 
 TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
