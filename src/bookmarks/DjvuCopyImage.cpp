@@ -7,8 +7,8 @@
 #include <DjVuDocEditor.h>
 #include <IFFByteStream.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "bookmarks/DjvuText.h"
 
@@ -46,14 +46,16 @@ GUTF8String SavedNameOfInclude(GUTF8String id, const DjVmDir& dir) {
 // included components named by their saved names.
 std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
     // Read from the pool in large pieces: each of its reads may open and map the whole source file.
-    std::string data(static_cast<size_t>(std::max(pool->get_length(), 0)), '\0');
+    // A component that cannot be read whole would be saved short without a word.
+    const int length = pool->get_length();
+    if (length < 0) throw std::runtime_error("a component of the document has no known length");
+    std::string data(static_cast<size_t>(length), '\0');
     size_t done = 0;
     while (done < data.size()) {
         const int n = pool->get_data(data.data() + done, static_cast<int>(done), static_cast<int>(data.size() - done));
-        if (n <= 0) break;
+        if (n <= 0) throw std::runtime_error("a component of the document could not be read whole");
         done += static_cast<size_t>(n);
     }
-    data.resize(done);
     const GP<ByteStream> out = ByteStream::create();
     {
         const GP<IFFByteStream> iffIn = IFFByteStream::create(ByteStream::create(data.data(), data.size()));

@@ -21,7 +21,9 @@ struct FileSetFailure {
 inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
 
 // Nothing when every file is in place. Otherwise the file that failed and
-// why; every temporary file is then removed and no existing file changed.
+// why; every temporary file is then removed. A failed write changes no
+// existing file; a rename that fails once all were written leaves the files
+// renamed before it in place (the index, renamed last, is then the old one).
 // Writes beyond byteLimit bytes in all fail as on a full disk (for tests).
 std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& files,
                                                 uint64_t byteLimit = kNoWriteLimit);
