@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 
-#include "platform/Clock.h"
 #include "viewer/LumenpaneCtrlView.h"
 
 void CLumenpaneCtrlView::OnSize(int, int, int) {
@@ -26,18 +25,16 @@ void CLumenpaneCtrlView::OnSize(int, int, int) {
     UpdateScrollLimits();
 }
 
+// Called once the spread is shown, a turn's included: its turn has ended, so
+// the size change held back meanwhile is handled now.
 void CLumenpaneCtrlView::PostShownFollowUps() {
-    platform::WorkerThread* current = platform::WorkerThread::Current();
-    std::shared_ptr<platform::WorkerThread> poster = current ? current->shared_from_this() : nullptr;
     // Posted, never sent: the user-interface thread may be waiting for this worker.
     QMetaObject::invokeMethod(
         this,
-        [this, poster] {
+        [this] {
             if (m_bClosing) return;
             SendSetCursor();
             if (!m_bResizePending) return;
-            // The worker ends right after posting; until it has left, its turn would still count as running.
-            while (poster && m_threads.IsRegistered(poster.get())) platform::SleepMs(1);
             m_bResizePending = 0;
             OnSize(0, width(), height());
         },
