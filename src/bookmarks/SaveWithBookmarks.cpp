@@ -59,7 +59,8 @@ platform::FileRequest DestinationRequest() {
 // is refused or fails, otherwise the empty text.
 std::string WriteCopy(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
                       const std::vector<std::string>& sourceFiles) {
-    const platform::WaitCursor waitCursor;
+    platform::WaitCursor waitCursor;
+    waitCursor.ShowNow();
     std::vector<PlannedFile> copy;
     const std::string failure = MakeCopyFiles(editor, destination, bundled, copy);
     if (!failure.empty()) return failure;

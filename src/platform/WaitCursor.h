@@ -9,11 +9,10 @@ namespace platform {
 
 class WaitCursor {
 public:
-    WaitCursor() {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The cursor changes only once events are handled; user input waits.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    // The cursor changes only once events are handled: a command that handles
+    // none until it ends shows it now. User input waits.
+    void ShowNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     ~WaitCursor() { Release(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

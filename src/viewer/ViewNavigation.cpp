@@ -2,12 +2,12 @@
 // shifts, the page-number box and the jump to a bookmark's page.
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QSignalBlocker>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 #include "resources/Captions.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
@@ -25,15 +25,6 @@ bool RefuseWithoutDocument(View& view) {
     platform::ShowMessage(kNoDocumentMessage, kViewerCaption, platform::MessageButtons::Ok, &view);
     return true;
 }
-
-// The wait cursor while a move waits; the cursor comes back however the move ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool DecoderRunning(View& view) { return view.m_threads.IsRunning(&View::DecodePagesThread); }
 
@@ -110,7 +101,7 @@ void CLumenpaneCtrlView::OnNextPage() {
     const int left = m_state.m_nLeftPage;
     if (left >= n) return;
     const bool lastOnRight = left + 1 == n;
-    WaitCursor waitCursor;
+    platform::WaitCursor waitCursor;
     const bool waited = lastOnRight ? WaitForSpread(*this, left + 1, left + 1) : WaitForSpread(*this, left + 2, left + 3);
     if (!waited) return;
 
@@ -135,7 +126,7 @@ void CLumenpaneCtrlView::OnPrevPage() {
     const int left = m_state.m_nLeftPage;
     if (left <= 1) return;
     if (m_threads.IsRunning(&DisplayThread)) return;
-    WaitCursor waitCursor;
+    platform::WaitCursor waitCursor;
     if (!WaitForSpread(*this, left - 2, left - 1)) return;
 
     m_turn.m_nFrame = -1;
@@ -242,7 +233,7 @@ bool CLumenpaneCtrlView::OnCommand(int id, int notification) {
     if (!m_state.m_bDocOpen) return true;
 
     if (DecoderRunning(*this)) {
-        WaitCursor waitCursor;
+        platform::WaitCursor waitCursor;
         m_state.m_nSavedCursorState = m_state.m_nCursorState;
         m_state.m_nCursorState = 0;
         bool closing = false;

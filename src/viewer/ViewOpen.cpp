@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/WaitCursor.h"
 #include "resources/Captions.h"
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
@@ -26,20 +27,6 @@ namespace {
 
 constexpr char kFileScheme[] = "file://";
 constexpr char kInvalidFormat[] = "Invalid Djvu File Format!";
-
-// The wait cursor for as long as the open runs, whichever way it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Release(); }
-    void Release() {
-        if (m_held) QApplication::restoreOverrideCursor();
-        m_held = false;
-    }
-
-private:
-    bool m_held = true;
-};
 
 std::string PathOfLocation(const std::string& location) {
     const std::string scheme = kFileScheme;
@@ -104,7 +91,7 @@ bool CLumenpaneCtrlView::StopAllWorkers() {
 int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_strDocPath = location;
     m_bShownOnce = 0;
-    WaitCursor waitCursor;
+    platform::WaitCursor waitCursor;
     if (m_bClosing) return 0;
 
     m_bCtrlDown = 0;
