@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 
 using DJVU::DjVuFile;
 
@@ -71,6 +72,10 @@ GP<LibraryThreadWatch> LibraryThreadWatch::create() { return new LibraryThreadWa
 
 void LibraryThreadWatch::CountCallingThread() {
     if (std::this_thread::get_id() == m_creator) return;
+    // The program's own workers are stopped and waited for by their owner
+    // before it releases the document; a kept thread that ran one would
+    // only end long after its work.
+    if (platform::WorkerThread::Current()) return;
     for (const auto& tally : t_threadEnd.tallies)
         if (tally == m_tally) return;
     t_threadEnd.tallies.push_back(m_tally);

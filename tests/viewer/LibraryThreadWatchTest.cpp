@@ -6,9 +6,12 @@
 #include <DjVuFile.h>
 #include <DjVuImage.h>
 
+#include <memory>
 #include <vector>
 
 #include "bookmarks/DjvuText.h"
+#include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/LibraryThreadWatch.h"
 
@@ -35,4 +38,36 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
             }
         }
     }
+}
+
+namespace {
+
+struct DecodeJob {
+    DJVU::DjVuDocument* document;
+    bool decoded = false;
+};
+
+unsigned DecodeFirstPage(void* param) {
+    auto* job = static_cast<DecodeJob*>(param);
+    GP<DJVU::DjVuImage> page = job->document->get_page(0, true);
+    job->decoded = page && page->wait_for_complete_decode();
+    return 0;
+}
+
+}  // namespace
+
+// A program worker's thread is kept for the next worker long after its work:
+// the wait is for the library's threads, not for it.
+TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
+    GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
+    GP<DJVU::DjVuDocument> document =
+        DJVU::DjVuDocument::create_wait(FileUrlOfPath(fixtures::SampleDocument("djvu3spec.djvu")), watch->Port());
+    ASSERT_TRUE(document && document->is_init_ok());
+    DecodeJob job{document};
+    const std::shared_ptr<platform::WorkerThread> worker = platform::WorkerThread::Start(&DecodeFirstPage, &job, 0);
+    ASSERT_TRUE(worker);
+    while (worker->IsRunning()) platform::SleepMs(1);
+    ASSERT_TRUE(job.decoded);
+
+    EXPECT_TRUE(watch->StopAndWait(*document, std::chrono::seconds(3)));
 }
