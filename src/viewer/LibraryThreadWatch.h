@@ -25,7 +25,8 @@ public:
     GP<DJVU::DjVuPort> Port() { return this; }
 
     // Stops every decoding that the library runs for the document and waits,
-    // at most `bound`, until each thread that worked for it has ended; false
+    // at most `bound`, until each thread that worked for it has ended (the
+    // program's own workers excepted: their owner waits for them); false
     // when the bound was reached first.
     bool StopAndWait(DJVU::DjVuDocument& document, std::chrono::milliseconds bound);
 

@@ -83,7 +83,7 @@ void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
         // Nothing paints the previous one any more: painting holds this lock.
         m_spareImage.swap(paint);
     }
-    FreeRgbImage(old);
+    m_recycler.Give(old);
 }
 
 void CLumenpaneCtrlView::PostRepaint() {

@@ -17,6 +17,7 @@
 #include "pageturn/TurnPane.h"
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
+#include "viewer/ImageRecycler.h"
 #include "viewer/RgbImage.h"
 #include "viewer/ThreadRegistry.h"
 #include "viewer/ViewerState.h"
@@ -54,8 +55,13 @@ public:
     int OpenDocument(const std::string& location);
 
     // Page rendering: a rectangle of a decoded page at the scale where the
-    // whole page is fullW x fullH; pages 0 and count + 1 are blank.
-    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) override;
+    // whole page is fullW x fullH; pages 0 and count + 1 are blank. A page
+    // is rendered into `into` when that is w x h; the caller keeps `into`
+    // when the result is another image.
+    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h, RgbImage* into);
+    RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) override {
+        return GetPageSubImage(page, fullW, fullH, x, y, w, h, nullptr);
+    }
     static DJVU::GRect ParseGeometry(const DJVU::GUTF8String& text);
 
     // Workers; each takes the view as its parameter, the render workers
@@ -166,6 +172,9 @@ public:
     // in parallel): the library is not relied on for concurrent renderings
     // of one decoded page.
     std::mutex m_renderLocks[2];
+    // The rendered pages and shown pictures that display workers are done
+    // with, for the next spread's.
+    ImageRecycler m_recycler;
     // Display workers that are rendering their spread; decoding ahead waits for them.
     std::atomic<int> m_nRendering{0};
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-RgbImage* NewBlankImage(int w, int h) {
+RgbImage* NewBlankImage(int w, int h, RgbImage* into) {
+    if (IsUsableImage(into) && into->nWidth == w && into->nHeight == h) return into;
     auto* image = static_cast<RgbImage*>(CountedAlloc(sizeof(RgbImage)));
     if (!image) return nullptr;
     image->nWidth = w;
@@ -39,8 +40,8 @@ void FillUncovered(RgbImage* image, int columns, int rows, int r, int g, int b) 
     }
 }
 
-RgbImage* FromPixmap(const DJVU::GPixmap& pixmap, int w, int h, int r, int g, int b) {
-    RgbImage* image = NewBlankImage(w, h);
+RgbImage* FromPixmap(const DJVU::GPixmap& pixmap, int w, int h, int r, int g, int b, RgbImage* into) {
+    RgbImage* image = NewBlankImage(w, h, into);
     if (!image) return nullptr;
     const int columns = std::min<int>(pixmap.columns(), w);
     const int rows = std::min<int>(pixmap.rows(), h);
@@ -50,8 +51,8 @@ RgbImage* FromPixmap(const DJVU::GPixmap& pixmap, int w, int h, int r, int g, in
     return image;
 }
 
-RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, int b) {
-    RgbImage* image = NewBlankImage(w, h);
+RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, int b, RgbImage* into) {
+    RgbImage* image = NewBlankImage(w, h, into);
     if (!image) return nullptr;
     const int columns = std::min<int>(bitmap.columns(), w);
     const int rows = std::min<int>(bitmap.rows(), h);
@@ -70,16 +71,17 @@ RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, in
 }  // namespace
 
 RgbImage* RenderPageRect(DJVU::DjVuImage& page, int fullW, int fullH, int x, int y, int w, int h, int r, int g,
-                         int b) {
+                         int b, RgbImage* into) {
     // The library's y axis points up from the page's bottom edge.
     const DJVU::GRect all(0, 0, fullW, fullH);
     const DJVU::GRect rect(x, fullH - y - h, w, h);
-    if (GP<DJVU::GPixmap> pixmap = page.get_pixmap(rect, all, 0.0)) return FromPixmap(*pixmap, w, h, r, g, b);
-    if (GP<DJVU::GBitmap> bitmap = page.get_bitmap(rect, all, 1)) return FromBitmap(*bitmap, w, h, r, g, b);
+    if (GP<DJVU::GPixmap> pixmap = page.get_pixmap(rect, all, 0.0)) return FromPixmap(*pixmap, w, h, r, g, b, into);
+    if (GP<DJVU::GBitmap> bitmap = page.get_bitmap(rect, all, 1)) return FromBitmap(*bitmap, w, h, r, g, b, into);
     return nullptr;
 }
 
-RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) {
+RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h,
+                                              RgbImage* into) {
     const int n = m_state.m_nPageCount;
     if (page < 0 || page > n + 1 || fullW <= 0 || fullH <= 0 || w <= 0 || w > fullW || h <= 0 || h > fullH ||
         x < 0 || y < 0 || x > fullW - w || y > fullH - h)
@@ -101,7 +103,7 @@ RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, in
     if (!image) return nullptr;
     try {
         std::lock_guard<std::mutex> lock(m_renderLocks[page % 2]);
-        return RenderPageRect(*image, fullW, fullH, x, y, w, h, m_nBkRed, m_nBkGreen, m_nBkBlue);
+        return RenderPageRect(*image, fullW, fullH, x, y, w, h, m_nBkRed, m_nBkGreen, m_nBkBlue, into);
     } catch (const DJVU::GException&) {
         return nullptr;
     } catch (const std::exception&) {

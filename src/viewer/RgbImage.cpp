@@ -76,11 +76,13 @@ RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height) {
     return image;
 }
 
-RgbImage* JoinImages(const RgbImage* left, const RgbImage* right) {
+RgbImage* JoinImages(const RgbImage* left, const RgbImage* right, RgbImage* into) {
     if (!IsUsableImage(left) || !IsUsableImage(right)) return nullptr;
     if (left->nHeight != right->nHeight) return nullptr;
     if (left->nWidth > INT32_MAX - right->nWidth) return nullptr;
-    RgbImage* image = NewImage(left->nWidth + right->nWidth, left->nHeight);
+    const int width = left->nWidth + right->nWidth;
+    const bool fits = IsUsableImage(into) && into->nWidth == width && into->nHeight == left->nHeight;
+    RgbImage* image = fits ? into : NewImage(width, left->nHeight);
     if (!image) return nullptr;
     for (int y = 0; y < image->nHeight; ++y) {
         unsigned char* out = Row(image, y);

@@ -12,7 +12,9 @@ struct RgbImage {
 // NULL on refusal or when memory runs out. None changes its inputs.
 RgbImage* CreateSolidImage(int width, int height, int r, int g, int b);
 RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height);
-RgbImage* JoinImages(const RgbImage* left, const RgbImage* right);
+// Left and right side by side; in `into` instead of a new image when that
+// has the joined size (its pixels are all written).
+RgbImage* JoinImages(const RgbImage* left, const RgbImage* right, RgbImage* into = nullptr);
 RgbImage* CopyRgbImage(const RgbImage* source);
 RgbImage* ShiftImage(const RgbImage* base, const RgbImage* band, const RgbImage* strip, int dx, int dy);
 // Always NULL, so callers clear their pointer in the same statement.

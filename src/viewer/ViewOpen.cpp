@@ -115,6 +115,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
     m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
     SwapShownImage(nullptr);
+    m_recycler.Clear();
     update();
     m_state.ReleaseDocument();
     if (m_bClosing) return 0;

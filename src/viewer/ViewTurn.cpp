@@ -15,7 +15,14 @@ RgbImage* CLumenpaneCtrlView::CreateBackgroundImage(int w, int h) const {
 void CLumenpaneCtrlView::ComposeShownImage() {
     const RgbImage* left = m_state.m_pLeftImage;
     const RgbImage* right = m_state.m_pRightImage;
-    SwapShownImage(left && right ? JoinImages(left, right) : CopyRgbImage(left ? left : right));
+    if (!left || !right) {
+        SwapShownImage(CopyRgbImage(left ? left : right));
+        return;
+    }
+    RgbImage* kept = m_recycler.Take(left->nWidth + right->nWidth, left->nHeight);
+    RgbImage* picture = JoinImages(left, right, kept);
+    if (picture != kept) m_recycler.Give(kept);
+    SwapShownImage(picture);
 }
 
 void CLumenpaneCtrlView::RestoreInput() {

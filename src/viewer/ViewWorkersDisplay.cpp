@@ -19,12 +19,17 @@ struct RenderJob {
     int page = 0;
     int pw = 0;
     int ph = 0;
+    // A kept picture of the page's size to render into, or null.
+    RgbImage* into = nullptr;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
     RgbImage* result = nullptr;
 
-    ~RenderJob() { FreeRgbImage(result); }
+    ~RenderJob() {
+        FreeRgbImage(result);
+        FreeRgbImage(into);
+    }
 
     void Finish(RgbImage* image) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -52,7 +57,8 @@ unsigned RunRenderJob(void* param) {
     RegistryExitGuard registered(view->m_threads);
     const JobHandle job = std::move(*handle);
     delete handle;
-    RgbImage* image = view->GetPageSubImage(job->page, job->pw, job->ph, 0, 0, job->pw, job->ph);
+    RgbImage* image = view->GetPageSubImage(job->page, job->pw, job->ph, 0, 0, job->pw, job->ph, job->into);
+    if (image == job->into) job->into = nullptr;
     job->Finish(image);
     return 0;
 }
@@ -142,8 +148,8 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
     const uint32_t t0 = platform::NowMs();
     // Decoding ahead waits while this worker renders its spread.
     RenderingCount rendering(m_nRendering);
-    m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
-    m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
+    m_state.m_pLeftImage = m_recycler.Give(m_state.m_pLeftImage);
+    m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
 
     const int ph = m_state.m_nDisplayHeight;
     if (!m_state.m_bZoomed) {
@@ -159,6 +165,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
                 jobs[i]->page = leftPage + i;
                 jobs[i]->pw = pw;
                 jobs[i]->ph = ph;
+                jobs[i]->into = m_recycler.Take(pw, ph);
                 auto* handle = new JobHandle(jobs[i]);
                 started[i] = m_threads.StartThread(procs[i], handle, 0);
                 if (!started[i]) delete handle;

@@ -6,10 +6,12 @@
 #include <DjVuFile.h>
 #include <DjVuImage.h>
 
+#include <memory>
 #include <vector>
 
-#include "ViewHarness.h"
 #include "bookmarks/DjvuText.h"
+#include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/LibraryThreadWatch.h"
 
@@ -38,16 +40,34 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
     }
 }
 
-// The view's own workers report to the watch when they decode; their kept
-// threads live on after the document, so the watch must not wait for them.
-TEST(LibraryThreadWatch, TheViewsOwnWorkersAreNotWaitedFor) {
-    HostedView host;
-    ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(host.view));
-    host.view->OnNextPage();
-    ASSERT_TRUE(WaitForPicture(host.view));
-    while (host.view->m_threads.CountActive() > 0) Pump(5);
+namespace {
 
-    CViewerState& state = host.view->m_state;
-    EXPECT_TRUE(state.m_pLibraryThreads->StopAndWait(*state.m_pDocument, std::chrono::seconds(5)));
+struct DecodeJob {
+    DJVU::DjVuDocument* document;
+    bool decoded = false;
+};
+
+unsigned DecodeFirstPage(void* param) {
+    auto* job = static_cast<DecodeJob*>(param);
+    GP<DJVU::DjVuImage> page = job->document->get_page(0, true);
+    job->decoded = page && page->wait_for_complete_decode();
+    return 0;
+}
+
+}  // namespace
+
+// A program worker's thread is kept for the next worker long after its work:
+// the wait is for the library's threads, not for it.
+TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
+    GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
+    GP<DJVU::DjVuDocument> document =
+        DJVU::DjVuDocument::create_wait(FileUrlOfPath(fixtures::SampleDocument("djvu3spec.djvu")), watch->Port());
+    ASSERT_TRUE(document && document->is_init_ok());
+    DecodeJob job{document};
+    const std::shared_ptr<platform::WorkerThread> worker = platform::WorkerThread::Start(&DecodeFirstPage, &job, 0);
+    ASSERT_TRUE(worker);
+    while (worker->IsRunning()) platform::SleepMs(1);
+    ASSERT_TRUE(job.decoded);
+
+    EXPECT_TRUE(watch->StopAndWait(*document, std::chrono::seconds(3)));
 }

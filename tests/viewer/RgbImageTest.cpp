@@ -108,7 +108,16 @@ TEST_F(RgbImageTest, JoinPutsRowsSideBySideAndRefusesUnequalHeights) {
     }
     RgbImage* taller = Traced(6, 3, 3);
     EXPECT_EQ(JoinImages(left, taller), nullptr);
-    for (RgbImage* i : {left, right, joined, taller}) FreeRgbImage(i);
+
+    // A kept picture of the joined size is written whole; one of another size is not used.
+    RgbImage* kept = Traced(10, 2, 9);
+    EXPECT_EQ(JoinImages(left, right, kept), kept);
+    EXPECT_EQ(std::memcmp(kept->pData, joined->pData, 60), 0);
+    RgbImage* other = JoinImages(left, right, taller);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, taller);
+    EXPECT_EQ(std::memcmp(other->pData, joined->pData, 60), 0);
+    for (RgbImage* i : {left, right, joined, taller, kept, other}) FreeRgbImage(i);
 }
 
 TEST_F(RgbImageTest, CopyIsExact) {
