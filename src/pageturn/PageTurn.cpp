@@ -35,7 +35,7 @@ int CPageTurn::FreeImages() {
     }
     m_pComposite = FreeRgbImage(m_pComposite);
     m_pFramePicture = FreeRgbImage(m_pFramePicture);
-    std::vector<uint32_t>().swap(m_screenRows);
+    m_screenRows = QImage();
     return 0;
 }
 

@@ -10,10 +10,11 @@
 // changed and read only under m_frameLock, so a painter never reads a
 // picture that is being released or rewritten.
 
+#include <QImage>
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "pageturn/TurnHost.h"
 #include "platform/AutoResetEvent.h"
@@ -112,5 +113,5 @@ private:
     // row first, as the toolkit draws them; user-interface thread only, kept
     // from frame to frame (a fresh picture of that size costs more than a frame).
     RgbImage* m_pFramePicture = nullptr;
-    std::vector<uint32_t> m_screenRows;
+    QImage m_screenRows;
 };

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdint>
 #include <cstring>
 
 #include "pageturn/PageTurn.h"
 #include "pageturn/TurnLeaves.h"
 #include "pageturn/TurnPlacement.h"
+#include "viewer/PaintImage.h"
 
 namespace {
 
@@ -24,20 +24,11 @@ void FillRect(QPainter& painter, const PixelRect& r, const QColor& colour) {
     FillBand(painter, r.left, r.top, r.right, r.bottom, colour);
 }
 
-// The frame's rows are stored bottom row first, 3 bytes a pixel; they go to
-// the toolkit top row first in the 32-bit format of its backing store, which
-// it copies without converting.
-void DrawFrame(QPainter& painter, const RgbImage* frame, std::vector<uint32_t>& rows, PixelPoint at) {
-    const int w = frame->nWidth;
-    const int h = frame->nHeight;
-    rows.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* in = frame->pData + 3 * static_cast<size_t>(h - 1 - y) * w;
-        uint32_t* out = &rows[static_cast<size_t>(y) * w];
-        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xff000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
-    }
-    painter.drawImage(QPoint(at.x, at.y), QImage(reinterpret_cast<const uchar*>(rows.data()), w, h,
-                                                 static_cast<qsizetype>(4) * w, QImage::Format_RGB32));
+// The frame goes to the toolkit top row first in the 32-bit format of its
+// backing store, which it copies without converting.
+void DrawFrame(QPainter& painter, const RgbImage* frame, QImage& rows, PixelPoint at) {
+    FillTopDownPaintImage(frame, rows);
+    if (!rows.isNull()) painter.drawImage(QPoint(at.x, at.y), rows);
 }
 
 }  // namespace

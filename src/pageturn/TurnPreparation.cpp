@@ -120,9 +120,9 @@ int CPageTurn::LoadTurnPages(int fullW, int fullH, int w, int h, const int want[
         break;
     }
     const SlotPair old = OldSlots(m_nTurnKind == TURN_KIND_NEXT || m_nTurnKind == TURN_KIND_LAST);
-    const int slots[2] = {old.left, old.right};
+    const int oldSlots[2] = {old.left, old.right};
     for (int k = 0; k < 2; ++k) {
-        const int slot = slots[k];
+        const int slot = oldSlots[k];
         if (want[slot] != 1) continue;
         RgbImage* image = pages[k] == kBlank ? m_pPane->CreateBackgroundImage(fullW, fullH)
                                              : m_pPane->GetPageSubImage(pages[k], fullW, fullH, 0, 0, w, h);
