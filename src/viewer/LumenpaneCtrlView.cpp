@@ -90,3 +90,7 @@ void CLumenpaneCtrlView::PostRepaint() {
     // Posted, never sent: the user-interface thread may be waiting for this worker.
     QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
 }
+
+void CLumenpaneCtrlView::PostPaintNow() {
+    QMetaObject::invokeMethod(this, [this] { repaint(); }, Qt::QueuedConnection);
+}

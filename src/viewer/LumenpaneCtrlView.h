@@ -18,6 +18,7 @@
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
 #include "viewer/ImageRecycler.h"
+#include "viewer/RenderingCount.h"
 #include "viewer/RgbImage.h"
 #include "viewer/ThreadRegistry.h"
 #include "viewer/ViewerState.h"
@@ -139,6 +140,8 @@ public:
     CViewerState m_state;
     CPageTurn m_turn;
     CThreadRegistry m_threads;
+    // Starts a display worker, its renderings counted from before its start.
+    bool StartDisplayWorker(int kind);
     std::atomic<int> m_bClosing{0};
     PixelRect m_rcClient;
     PixelPoint m_ptAnchor;
@@ -175,7 +178,8 @@ public:
     // The rendered pages and shown pictures that display workers are done
     // with, for the next spread's.
     ImageRecycler m_recycler;
-    // Display workers that are rendering their spread; decoding ahead waits for them.
+    // Display workers started and not done rendering their spread; decoding
+    // ahead waits for them (see RenderingCount).
     std::atomic<int> m_nRendering{0};
 
 protected:
@@ -198,6 +202,7 @@ private:
     // lock that painting takes; frees the old one.
     void SwapShownImage(RgbImage* image);
     // Asks for a repaint from any thread without waiting for it.
+    void PostPaintNow();
     void PostRepaint();
     // Replaces a running pan and display worker by a new display worker;
     // false, with input accepted again, when the registry refuses it.
@@ -223,7 +228,7 @@ private:
     // Releases decoded pages outside the decode window beyond a few recent ones.
     void TrimDecodedPages();
     unsigned DecodePages();
-    unsigned DisplaySpread();
+    unsigned DisplaySpread(RenderingCount& rendering);
     // The recorded turn, once the new spread is rendered: prepared and run.
     enum class TurnOutcome { NotRun, Shown, Aborted };
     TurnOutcome RunRecordedTurn(uint32_t elapsed);
@@ -232,7 +237,7 @@ private:
     unsigned PanPicture();
     // Runs a worker's body; a library error or a failed allocation ends the
     // worker early (result 1) and leaves the view usable.
-    unsigned RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)());
+    unsigned RunWorkerBody(const std::function<unsigned()>& body);
     // A page rectangle, or the background colour where the page cannot be rendered.
     RgbImage* RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h);
     // A rectangle of the spread (L, L + 1), split at the gutter and joined again.

@@ -1,21 +1,55 @@
 #include "viewer/PaintImage.h"
 
 #include <cstdint>
+#include <cstring>
+
+namespace {
+
+uint32_t OpaquePixel(const unsigned char* bgr) { return 0xff000000u | bgr[2] << 16 | bgr[1] << 8 | bgr[0]; }
+
+// One row of blue, green, red bytes as 0xffRRGGBB words.
+void ConvertRow(const unsigned char* in, uint32_t* out, int width) {
+    int x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four pixels from three words: a whole picture costs about half of
+    // going byte by byte, and it is on the way to every new spread.
+    for (; x + 4 <= width; x += 4, in += 12, out += 4) {
+        uint32_t a, b, c;
+        std::memcpy(&a, in, 4);
+        std::memcpy(&b, in + 4, 4);
+        std::memcpy(&c, in + 8, 4);
+        out[0] = 0xff000000u | (a & 0xffffffu);
+        out[1] = 0xff000000u | a >> 24 | (b & 0xffffu) << 8;
+        out[2] = 0xff000000u | b >> 16 | (c & 0xffu) << 16;
+        out[3] = 0xff000000u | c >> 8;
+    }
+#endif
+    for (; x < width; ++x, in += 3, ++out) *out = OpaquePixel(in);
+}
+
+}  // namespace
+
+void FillTopDownPaintColumns(const RgbImage* image, unsigned char* paintBits, long long bytesPerLine, int column) {
+    const int w = image->nWidth;
+    const int h = image->nHeight;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* in = image->pData + 3 * static_cast<size_t>(w) * (h - 1 - y);
+        ConvertRow(in, reinterpret_cast<uint32_t*>(paintBits + bytesPerLine * y) + column, w);
+    }
+}
 
 void FillTopDownPaintImage(const RgbImage* image, QImage& paint) {
     if (!IsUsableImage(image)) {
         paint = QImage();
         return;
     }
-    const int w = image->nWidth;
-    const int h = image->nHeight;
     // A buffer that is written again costs no fresh pages from the system.
-    if (paint.width() != w || paint.height() != h || paint.format() != QImage::Format_RGB32)
-        paint = QImage(w, h, QImage::Format_RGB32);
-    if (paint.isNull()) return;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* in = image->pData + 3 * static_cast<size_t>(w) * (h - 1 - y);
-        auto* out = reinterpret_cast<uint32_t*>(paint.scanLine(y));
-        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xff000000u | in[2] << 16 | in[1] << 8 | in[0];
-    }
+    if (!FitPaintImage(paint, image->nWidth, image->nHeight)) return;
+    FillTopDownPaintColumns(image, paint.bits(), paint.bytesPerLine(), 0);
+}
+
+bool FitPaintImage(QImage& paint, int width, int height) {
+    if (paint.width() != width || paint.height() != height || paint.format() != QImage::Format_RGB32)
+        paint = QImage(width, height, QImage::Format_RGB32);
+    return !paint.isNull();
 }

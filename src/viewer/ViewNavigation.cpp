@@ -54,7 +54,7 @@ void StopWorkers(View& view) {
     if (view.m_threads.IsRunning(&View::DisplayThread)) view.m_threads.RequestStop(&View::DisplayThread);
 }
 
-bool StartDisplay(View& view, int kind) { return view.m_threads.StartThread(&View::DisplayThread, &view, kind); }
+bool StartDisplay(View& view, int kind) { return view.StartDisplayWorker(kind); }
 
 void RecordTurn(View& view, int kind, int forward) {
     view.m_turn.m_nTurnKind = kind;

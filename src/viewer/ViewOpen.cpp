@@ -176,7 +176,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_state.m_bDocOpen = 1;
     if (m_bClosing) return 0;
 
-    if (!m_threads.StartThread(&DisplayThread, this, 2)) return -1;
+    if (!StartDisplayWorker(2)) return -1;
 
     m_turn.m_bAnimate = 1;
     if (m_pFrame) {

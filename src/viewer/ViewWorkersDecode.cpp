@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/PrivateShapes.h"
 #include "viewer/SpreadLayout.h"
 
 namespace {
@@ -81,12 +82,12 @@ unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
     WakePageWaitsOnExit wake{view->m_state};
     RegistryExitGuard registered(view->m_threads);
     // A library error ends this worker; the pages it could not add show blank.
-    return view->RunWorkerBody(&CLumenpaneCtrlView::DecodePages);
+    return view->RunWorkerBody([view] { return view->DecodePages(); });
 }
 
-unsigned CLumenpaneCtrlView::RunWorkerBody(unsigned (CLumenpaneCtrlView::*body)()) {
+unsigned CLumenpaneCtrlView::RunWorkerBody(const std::function<unsigned()>& body) {
     try {
-        return (this->*body)();
+        return body();
     } catch (const DJVU::GException&) {
         return 1;
     } catch (const std::exception&) {
@@ -109,6 +110,8 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         // A page that fails to decode stays out of the list and shows blank;
         // the pages after it are still decoded.
         if (!image || !image->wait_for_complete_decode()) continue;
+        // Before it is listed: no renderer uses it yet.
+        GivePagePrivateShapes(*image);
         DecodedPage* record = NewDecodedPage(page, image);
         if (!record) return 1;
         bool added = false;

@@ -69,21 +69,6 @@ struct InputReadyOnExit {
     ~InputReadyOnExit() { flag = 1; }
 };
 
-// Counts a display worker as rendering until it releases the count or ends.
-class RenderingCount {
-public:
-    explicit RenderingCount(std::atomic<int>& count) : m_count(count) { ++m_count; }
-    ~RenderingCount() { Release(); }
-    void Release() {
-        if (m_held) --m_count;
-        m_held = false;
-    }
-
-private:
-    std::atomic<int>& m_count;
-    bool m_held = true;
-};
-
 // A turn recorded for this worker that it leaves without running is
 // dropped: otherwise painting would show the background, and the style menu
 // refuse every choice, until some later worker ran it.
@@ -123,6 +108,7 @@ bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::mutex>& lock) {
 
 unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    RenderingCount rendering(view->m_nRendering);
     RegistryExitGuard registered(view->m_threads);
     InputReadyOnExit inputReady{view->m_bInputReady};
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
@@ -131,7 +117,14 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     if (!displayLock.owns_lock() && !displayLock.try_lock()) return 1;
     DropTurnNotRun turnRecord(view->m_turn, view->m_bClosing, [view] { view->PostRepaint(); });
     if (!locked) return 1;
-    return view->RunWorkerBody(&CLumenpaneCtrlView::DisplaySpread);
+    return view->RunWorkerBody([view, &rendering] { return view->DisplaySpread(rendering); });
+}
+
+bool CLumenpaneCtrlView::StartDisplayWorker(int kind) {
+    RenderingCount::CountStart(m_nRendering);
+    if (m_threads.StartThread(&DisplayThread, this, kind)) return true;
+    RenderingCount::UncountStart(m_nRendering);
+    return false;
 }
 
 RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h) {
@@ -139,15 +132,13 @@ RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int
     return CreateSolidImage(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue);
 }
 
-unsigned CLumenpaneCtrlView::DisplaySpread() {
+unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     const int leftPage = m_state.m_nLeftPage;
     // The pages of the spread, unless no decoder can still produce them.
     if (!AwaitPages(leftPage, leftPage + 1, [this] { return ShouldStop(); })) return 1;
     // A recorded page turn keeps its copy of the old spread before left and right are replaced.
     if (m_turn.m_bTurning == 1) m_turn.SnapshotOldSpread();
     const uint32_t t0 = platform::NowMs();
-    // Decoding ahead waits while this worker renders its spread.
-    RenderingCount rendering(m_nRendering);
     m_state.m_pLeftImage = m_recycler.Give(m_state.m_pLeftImage);
     m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
 
@@ -205,7 +196,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread() {
     if (turn == TurnOutcome::NotRun) ComposeShownImage();
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
-    PostRepaint();
+    PostPaintNow();
     PostShownFollowUps();
     m_bShownOnce = 1;
     return 0;

@@ -23,7 +23,7 @@ unsigned CLumenpaneCtrlView::PanThread(void* param) {
     RegistryExitGuard registered(view->m_threads);
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     if (!view->LockDisplay(displayLock)) return 1;
-    return view->RunWorkerBody(&CLumenpaneCtrlView::PanPicture);
+    return view->RunWorkerBody([view] { return view->PanPicture(); });
 }
 
 unsigned CLumenpaneCtrlView::PanPicture() {

@@ -47,7 +47,7 @@ unsigned CLumenpaneCtrlView::ResizeDebounceThread(void* param) {
     }
     if (!StopAndWait(view, &PanThread) || !StopAndWait(view, &DisplayThread)) return 1;
     if (view->m_bClosing) return 1;
-    if (!view->m_threads.StartThread(&DisplayThread, view, 2)) {
+    if (!view->StartDisplayWorker(2)) {
         view->m_nResizeCount = 0;
         return static_cast<unsigned>(-1);
     }

@@ -29,7 +29,7 @@ bool CLumenpaneCtrlView::StartDisplayAfterZoom() {
     if (m_threads.IsRunning(&PanThread)) m_threads.RequestStop(&PanThread);
     if (m_threads.IsRunning(&DisplayThread)) m_threads.RequestStop(&DisplayThread);
     m_bInputReady = 0;
-    if (!m_threads.StartThread(&DisplayThread, this, 2)) {
+    if (!StartDisplayWorker(2)) {
         // No worker will set it again.
         m_bInputReady = 1;
         return false;

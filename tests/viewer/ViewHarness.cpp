@@ -163,5 +163,5 @@ bool JumpLikeTheUser(CLumenpaneCtrlView* view, int leftPage) {
     if (!view->WaitForPages(leftPage, leftPage + 1)) return false;
     view->m_threads.RequestStop(&CLumenpaneCtrlView::PanThread);
     view->m_threads.RequestStop(&CLumenpaneCtrlView::DisplayThread);
-    return view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2) != nullptr;
+    return view->StartDisplayWorker(2);
 }

@@ -253,7 +253,7 @@ TEST_F(ViewInput, RightClicksTurnBackOnTheLeftHalfAndOnOnTheRight) {
     {
         // Not while a display worker runs.
         std::lock_guard<std::mutex> rendering(view->m_displayLock);
-        ASSERT_NE(view->m_threads.StartThread(&View::DisplayThread, view, 2), nullptr);
+        ASSERT_TRUE(view->StartDisplayWorker(2));
         ClickAt(view, QPoint(vw - 5, y), Qt::RightButton);
         EXPECT_EQ(s().m_nLeftPage.load(), 10);
     }

@@ -89,12 +89,12 @@ TEST(ViewWorkers, PanMovesThePictureAsARenderingWould) {
         int dx, dy;
     } moves[] = {{70, 0}, {-70, 30}, {0, -40}, {25, -35}, {-3, 1}, {2000, 0}, {0, -2000}, {-300, 300}};
     for (const auto& move : moves) {
-        ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
+        ASSERT_TRUE(view->StartDisplayWorker(2));
         ASSERT_TRUE(WaitForPicture(view));
         if (!DragBy(view, move.dx, move.dy)) continue;
         ASSERT_TRUE(WaitForPicture(view));
         RgbImage* panned = CopyShownImage(view);
-        ASSERT_NE(view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2), nullptr);
+        ASSERT_TRUE(view->StartDisplayWorker(2));
         ASSERT_TRUE(WaitForPicture(view));
         RgbImage* rendered = CopyShownImage(view);
         EXPECT_TRUE(SamePicture(panned, rendered)) << move.dx << "," << move.dy;
@@ -113,13 +113,13 @@ TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
             // Each new display worker replaces the last while its renderings
             // run; past ten active workers the registry refuses one.
             view->m_threads.RequestStop(&CLumenpaneCtrlView::DisplayThread);
-            if (view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2)) ++started;
+            if (view->StartDisplayWorker(2)) ++started;
             Pump(i % 3);
         }
         EXPECT_GT(started, 10);
         // The last start may have been among the refused ones, with every
         // started worker told to stop: one more, once there is room, shows the spread.
-        while (!view->m_threads.StartThread(&CLumenpaneCtrlView::DisplayThread, view, 2)) Pump(5);
+        while (!view->StartDisplayWorker(2)) Pump(5);
         ASSERT_TRUE(WaitForPicture(view));
         RgbImage* shown = CopyShownImage(view);
         ASSERT_NE(shown, nullptr);
@@ -128,6 +128,11 @@ TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
         // An open while the last one still renders, then the view goes while another renders.
         view->OnZoomIn();
         ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
+        ASSERT_TRUE(WaitForPicture(view));
+        while (view->m_threads.CountActive() > 0) Pump(5);
+        // Replaced, refused and finished workers all gave back their count:
+        // a count left over would hold decoding ahead back for good.
+        EXPECT_EQ(view->m_nRendering.load(), 0);
         view->OnZoomIn();
     }
     EXPECT_EQ(g_nLiveBlocks.load(), 0);
@@ -163,6 +168,7 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     view->OnZoomIn();
     EXPECT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
     EXPECT_EQ(view->m_bInputReady.load(), 1);
+    EXPECT_EQ(view->m_nRendering.load(), 0);
     view->m_threads.RequestStop(&HoldEntry);
     while (view->m_threads.CountActive() > 0) Pump(5);
 
