@@ -4,7 +4,8 @@
 // figure is the median of the pairs.
 //
 //   open        OpenLocalFile until the first spread is painted, against the
-//               library opening the file and decoding and rendering page 1
+//               library opening the file and decoding and rendering page 1;
+//               each side releases the document it opened before in its span
 //   page move   OnNextPage until the new spread is painted, its pages decoded
 //               beforehand, against the library rendering those two pages
 //   paging      OnNextPage from the first spread to the last, decoding as it
@@ -231,13 +232,24 @@ bool LibraryRender(DJVU::DjVuImage& page, int w, int h) {
     return page.get_bitmap(all, all, 1) != nullptr;
 }
 
-double LibraryOpen(const std::string& path, int pw, int ph) {
+// What the library side keeps of its last open until the next one.
+struct LibraryOpened {
+    GP<DJVU::DjVuDocument> doc;
+    GP<DJVU::DjVuImage> page;
+};
+
+// The view's open releases the document it showed before; this side
+// releases the one it opened before, in its timed span as well.
+double LibraryOpen(const std::string& path, int pw, int ph, LibraryOpened& opened) {
     QElapsedTimer timer;
     timer.start();
+    opened = LibraryOpened();
     GP<DJVU::DjVuDocument> doc = LibraryDocument(path);
     GP<DJVU::DjVuImage> page = doc ? LibraryDecode(*doc, 1) : nullptr;
     if (!page || !LibraryRender(*page, pw, ph)) return -1;
-    return MsSince(timer);
+    const double ms = MsSince(timer);
+    opened = LibraryOpened{doc, page};
+    return ms;
 }
 
 // ---- the figures ---------------------------------------------------------
@@ -291,8 +303,9 @@ void OpenToFirstSpread(const std::string& name) {
     }
     pw = host.view->m_state.m_nDisplayWidth;
     ph = host.view->m_state.m_nDisplayHeight;
+    LibraryOpened opened;
     const Pairs pairs = MeasurePairs(
-        kPairs, [&] { return ViewOpen(host, watch, path); }, [&] { return LibraryOpen(path, pw, ph); });
+        kPairs, [&] { return ViewOpen(host, watch, path); }, [&] { return LibraryOpen(path, pw, ph, opened); });
     PrintRatio("open", name, pw, ph, pairs, "open+page 1", 1.2);
     std::vector<double> ddjvu;
     for (int i = 0; i < 3; ++i)

@@ -32,6 +32,19 @@ RgbImage* ImageRecycler::Give(RgbImage* image) {
     return FreeRgbImage(oldest);
 }
 
+void ImageRecycler::KeepOnlySpreadOf(int pageWidth, int pageHeight) {
+    std::vector<RgbImage*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto other = std::stable_partition(m_kept.begin(), m_kept.end(), [&](const RgbImage* image) {
+            return image->nHeight == pageHeight && (image->nWidth == pageWidth || image->nWidth == 2 * pageWidth);
+        });
+        dropped.assign(other, m_kept.end());
+        m_kept.erase(other, m_kept.end());
+    }
+    for (RgbImage* image : dropped) FreeRgbImage(image);
+}
+
 void ImageRecycler::Clear() {
     std::vector<RgbImage*> kept;
     {

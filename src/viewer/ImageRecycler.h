@@ -22,6 +22,9 @@ public:
     // Keeps the image for a later Take; the oldest kept one is freed when
     // more would be kept than a spread's pictures. Always null.
     RgbImage* Give(RgbImage* image);
+    // Frees every kept image but those of a spread of pages of the given
+    // size: the pages and their joined picture.
+    void KeepOnlySpreadOf(int pageWidth, int pageHeight);
     // Frees every kept image.
     void Clear();
 

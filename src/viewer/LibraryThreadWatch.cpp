@@ -43,15 +43,19 @@ bool HasDecoded(const DjVuFile& file) {
     return file.is_decode_ok() || file.is_decode_failed() || file.is_decode_stopped();
 }
 
-// The files of the document that exist now: pages, and shared components.
-std::vector<GP<DjVuFile>> ExistingFiles(DJVU::DjVuDocument& document) {
+// The files of the given pages that exist now, and the shared components.
+// Asking for every page's file costs several microseconds a page; only the
+// pages that were asked for can have a decoding, or a thread that reports.
+std::vector<GP<DjVuFile>> ExistingFiles(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes) {
     std::vector<GP<DjVuFile>> files;
     auto add = [&files](const GP<DjVuFile>& file) {
         if (file && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     };
     try {
         if (!document.is_init_complete()) return files;
-        for (int page = 0; page < document.get_pages_num(); ++page) add(document.get_djvu_file(page, true));
+        const int n = document.get_pages_num();
+        for (int page : pageIndexes)
+            if (page >= 0 && page < n) add(document.get_djvu_file(page, true));
         if (const GP<DJVU::DjVmDir> dir = document.get_djvm_dir()) {
             DJVU::GPList<DJVU::DjVmDir::File> list = dir->get_files_list();
             for (DJVU::GPosition pos = list; pos; ++pos)
@@ -106,11 +110,12 @@ bool LibraryThreadWatch::notify_status(const DJVU::DjVuPort* source, const DJVU:
     return DjVuSimplePort::notify_status(source, msg);
 }
 
-bool LibraryThreadWatch::StopAndWait(DJVU::DjVuDocument& document, std::chrono::milliseconds bound) {
+bool LibraryThreadWatch::StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,
+                                     std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     // The initialisation thread has reported all it will once it has finished.
     document.stop_init();
-    const std::vector<GP<DjVuFile>> files = ExistingFiles(document);
+    const std::vector<GP<DjVuFile>> files = ExistingFiles(document, pageIndexes);
     for (const GP<DjVuFile>& file : files) {
         file->stop_decode(false);
         // Reads fail from now on, so a decoding in progress ends soon.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace DJVU {
 class DjVuDocument;
@@ -27,8 +28,10 @@ public:
     // Stops every decoding that the library runs for the document and waits,
     // at most `bound`, until each thread that worked for it has ended (the
     // program's own workers excepted: their owner waits for them); false
-    // when the bound was reached first.
-    bool StopAndWait(DJVU::DjVuDocument& document, std::chrono::milliseconds bound);
+    // when the bound was reached first. `pageIndexes` are the pages (from 0)
+    // that were asked of the document: no other page can be decoding.
+    bool StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,
+                     std::chrono::milliseconds bound);
 
     // What the library reports from its threads.
     void notify_doc_flags_changed(const DJVU::DjVuDocument* source, long set_mask, long clr_mask) override;

@@ -140,8 +140,10 @@ public:
     CViewerState m_state;
     CPageTurn m_turn;
     CThreadRegistry m_threads;
-    // Starts a display worker, its renderings counted from before its start.
+    // Starts a display worker, its renderings counted from before its start
+    // (with the given count when it was made earlier).
     bool StartDisplayWorker(int kind);
+    bool StartDisplayWorker(int kind, PendingRendering& pending);
     std::atomic<int> m_bClosing{0};
     PixelRect m_rcClient;
     PixelPoint m_ptAnchor;

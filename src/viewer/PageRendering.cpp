@@ -40,6 +40,18 @@ void FillUncovered(RgbImage* image, int columns, int rows, int r, int g, int b) 
     }
 }
 
+// The whole picture in one colour: its first row pixel by pixel, the others copies of it.
+RgbImage* SolidPicture(int w, int h, int r, int g, int b, RgbImage* into) {
+    RgbImage* image = NewBlankImage(w, h, into);
+    if (!image) return nullptr;
+    const unsigned char pixel[3] = {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
+                                    static_cast<unsigned char>(r)};
+    unsigned char* first = RowOf(image, 0);
+    for (int x = 0; x < w; ++x) std::memcpy(first + 3 * static_cast<size_t>(x), pixel, 3);
+    for (int y = 1; y < h; ++y) std::memcpy(RowOf(image, y), RowOf(image, 0), 3 * static_cast<size_t>(w));
+    return image;
+}
+
 RgbImage* FromPixmap(const DJVU::GPixmap& pixmap, int w, int h, int r, int g, int b, RgbImage* into) {
     RgbImage* image = NewBlankImage(w, h, into);
     if (!image) return nullptr;
@@ -86,7 +98,7 @@ RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, in
     if (page < 0 || page > n + 1 || fullW <= 0 || fullH <= 0 || w <= 0 || w > fullW || h <= 0 || h > fullH ||
         x < 0 || y < 0 || x > fullW - w || y > fullH - h)
         return nullptr;
-    if (page == 0 || page == n + 1) return CreateSolidImage(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue);
+    if (page == 0 || page == n + 1) return SolidPicture(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue, into);
 
     GP<DJVU::DjVuImage> image;
     {

@@ -1,20 +1,33 @@
 #pragma once
 // The count of display workers that have a spread still to render, which
 // decoding ahead waits for. Whoever starts a display worker counts it
-// before the start, so a decode worker started right after already sees
-// it; the worker adopts that count and gives it back once, when its
-// renderings are done or on its way out.
+// before the start, so that a decode worker started before the display
+// worker, or right after it, already sees it; the worker adopts that count
+// and gives it back once, when its renderings are done or on its way out.
 
 #include <atomic>
 
+// A count made for a display worker about to be started; given back unless
+// a started worker took it over.
+class PendingRendering {
+public:
+    explicit PendingRendering(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    ~PendingRendering() {
+        if (!m_handedOver) --m_count;
+    }
+    PendingRendering(const PendingRendering&) = delete;
+    PendingRendering& operator=(const PendingRendering&) = delete;
+
+    void HandOver() { m_handedOver = true; }
+
+private:
+    std::atomic<int>& m_count;
+    bool m_handedOver = false;
+};
+
+// A display worker's count, taken over from the PendingRendering of its start.
 class RenderingCount {
 public:
-    // Counts one more display worker, before its start.
-    static void CountStart(std::atomic<int>& count) { ++count; }
-    // For a worker that did not start.
-    static void UncountStart(std::atomic<int>& count) { --count; }
-
-    // Takes over a count made by CountStart.
     explicit RenderingCount(std::atomic<int>& count) : m_count(count) {}
     ~RenderingCount() { Release(); }
     RenderingCount(const RenderingCount&) = delete;

@@ -21,6 +21,7 @@
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/SpreadLayout.h"
 #include "viewer/ViewHost.h"
 
 namespace {
@@ -112,10 +113,12 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
         if (m_state.m_pDecodedPages) m_state.m_pDecodedPages = ListDestroy(m_state.m_pDecodedPages);
     }
-    m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
-    m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
+    // Kept for the new document's pictures: documents of one page size are
+    // common, and a fresh picture costs more in page faults than its
+    // rendering. Those of another size go once the new size is known.
+    m_state.m_pLeftImage = m_recycler.Give(m_state.m_pLeftImage);
+    m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
     SwapShownImage(nullptr);
-    m_recycler.Clear();
     update();
     m_state.ReleaseDocument();
     if (m_bClosing) return 0;
@@ -150,10 +153,13 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     setFocus();
     if (m_bClosing) return 0;
 
+    // The first spread's renderings count from before the decode worker
+    // starts: it decodes ahead only once they are done.
+    PendingRendering firstSpread(m_nRendering);
     {
         // Held until page 1 is listed: while it lives, the library hands the
         // decode worker this decoded page instead of decoding it again.
-        GP<DJVU::DjVuImage> page = m_state.m_pDocument->get_page(0, true);
+        GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
         if (!page || !page->wait_for_complete_decode()) return -1;
         if (m_bClosing) return 0;
 
@@ -164,6 +170,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         m_state.m_nPageHeight100 = std::max(page->get_height() * 100 / dpi, 1);
 
         ApplyFitRule();
+        // Kept pictures of the previous document's size would never be used.
+        m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
 
         if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
 
@@ -176,7 +184,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_state.m_bDocOpen = 1;
     if (m_bClosing) return 0;
 
-    if (!StartDisplayWorker(2)) return -1;
+    if (!StartDisplayWorker(2, firstSpread)) return -1;
 
     m_turn.m_bAnimate = 1;
     if (m_pFrame) {

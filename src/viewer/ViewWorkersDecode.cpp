@@ -106,12 +106,15 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         std::lock_guard<std::mutex> decoding(m_decodeLock);
         // Another decode worker may have added it while this one waited.
         if (!IsPagePending(page)) continue;
-        GP<DJVU::DjVuImage> image = document->get_page(page - 1, true);
+        GP<DJVU::DjVuImage> image = m_state.AskPage(*document, page - 1);
         // A page that fails to decode stays out of the list and shows blank;
         // the pages after it are still decoded.
         if (!image || !image->wait_for_complete_decode()) continue;
-        // Before it is listed: no renderer uses it yet.
-        GivePagePrivateShapes(*image);
+        // Before it is listed: no renderer uses it yet. Not page 1, which the
+        // open waits for: it is drawn beside the blank page 0 or beside page
+        // 2, and one page of two drawn at once without the shared shapes is
+        // enough for neither to wait for the other.
+        if (page != 1) GivePagePrivateShapes(*image);
         DecodedPage* record = NewDecodedPage(page, image);
         if (!record) return 1;
         bool added = false;

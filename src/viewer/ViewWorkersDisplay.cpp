@@ -121,10 +121,14 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
 }
 
 bool CLumenpaneCtrlView::StartDisplayWorker(int kind) {
-    RenderingCount::CountStart(m_nRendering);
-    if (m_threads.StartThread(&DisplayThread, this, kind)) return true;
-    RenderingCount::UncountStart(m_nRendering);
-    return false;
+    PendingRendering pending(m_nRendering);
+    return StartDisplayWorker(kind, pending);
+}
+
+bool CLumenpaneCtrlView::StartDisplayWorker(int kind, PendingRendering& pending) {
+    if (!m_threads.StartThread(&DisplayThread, this, kind)) return false;
+    pending.HandOver();
+    return true;
 }
 
 RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h) {

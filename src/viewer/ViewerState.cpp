@@ -1,6 +1,9 @@
 #include "viewer/ViewerState.h"
 
 #include <DjVuDocument.h>
+#include <DjVuImage.h>
+
+#include <vector>
 
 #include "viewer/CountedAlloc.h"
 
@@ -12,10 +15,24 @@ CViewerState::CViewerState() : m_pLibraryThreads(LibraryThreadWatch::create()) {
 CViewerState::~CViewerState() { ReleaseDocument(); }
 
 void CViewerState::ReleaseDocument() {
+    std::vector<int> asked;
+    {
+        std::lock_guard<std::mutex> lock(m_pagesLock);
+        asked.assign(m_askedPages.begin(), m_askedPages.end());
+        m_askedPages.clear();
+    }
     if (!m_pDocument) return;
     // Bounded, so that closing stays quick even when a decoding does not stop.
-    m_pLibraryThreads->StopAndWait(*m_pDocument, std::chrono::milliseconds(700));
+    m_pLibraryThreads->StopAndWait(*m_pDocument, asked, std::chrono::milliseconds(700));
     m_pDocument = nullptr;
+}
+
+GP<DJVU::DjVuImage> CViewerState::AskPage(DJVU::DjVuDocument& document, int pageIndex) {
+    {
+        std::lock_guard<std::mutex> lock(m_pagesLock);
+        m_askedPages.insert(pageIndex);
+    }
+    return document.get_page(pageIndex, true);
 }
 
 void CViewerState::ResetDocumentValues() {

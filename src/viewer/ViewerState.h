@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <GSmartPointer.h>
@@ -24,6 +25,7 @@
 
 namespace DJVU {
 class DjVuDocument;
+class DjVuImage;
 }
 class CLumenpaneCtrlView;
 
@@ -55,6 +57,9 @@ public:
     // Releases the document once the threads that the library still runs
     // for it have been stopped and have ended (waiting a bounded time).
     void ReleaseDocument();
+    // A page (from 0) of the document, asked of the library, which decodes it;
+    // noted, so that the document's release knows which pages to stop.
+    GP<DJVU::DjVuImage> AskPage(DJVU::DjVuDocument& document, int pageIndex);
     // Sets every member from m_nPageCount through m_nDisplayHeight to 0.
     void ResetDocumentValues();
     // Reads the open document's outline into m_pOutline; 0 on success, when
@@ -102,6 +107,8 @@ public:
     DOCBOOKMARK* m_pOutline = nullptr;
 
     std::mutex m_pagesLock;
+    // The pages asked of the open document, under m_pagesLock.
+    std::set<int> m_askedPages;
     // Signalled, with m_pagesLock, when a page is listed and when a decode worker ends.
     std::condition_variable m_pagesListed;
     std::mutex m_shownLock;

@@ -28,3 +28,21 @@ TEST(ImageRecycler, GivesBackOnlyItsOwnSizesAndKeepsAFewAtMost) {
     }
     EXPECT_EQ(g_nLiveBlocks.load(), before) << "freed with the recycler";
 }
+
+TEST(ImageRecycler, KeepsOnlyTheSpreadOfTheNewPageSize) {
+    const int before = g_nLiveBlocks.load();
+    ImageRecycler recycler;
+    RgbImage* page = CreateSolidImage(8, 6, 0, 0, 0);
+    RgbImage* joined = CreateSolidImage(16, 6, 0, 0, 0);
+    recycler.Give(CreateSolidImage(8, 7, 0, 0, 0));
+    recycler.Give(page);
+    recycler.Give(CreateSolidImage(12, 6, 0, 0, 0));
+    recycler.Give(joined);
+    recycler.KeepOnlySpreadOf(8, 6);
+    EXPECT_EQ(g_nLiveBlocks.load(), before + 4);
+    EXPECT_EQ(recycler.Take(8, 6), page);
+    EXPECT_EQ(recycler.Take(16, 6), joined);
+    EXPECT_EQ(recycler.Take(12, 6), nullptr);
+    FreeRgbImage(page);
+    FreeRgbImage(joined);
+}

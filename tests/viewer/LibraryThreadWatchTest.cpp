@@ -28,10 +28,14 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
         ASSERT_TRUE(document && document->is_init_ok());
         // Decodings started and left running, as a closing view leaves them.
         std::vector<GP<DJVU::DjVuImage>> pages;
-        for (int page = 0; page < document->get_pages_num(); ++page) pages.push_back(document->get_page(page, false));
+        std::vector<int> asked;
+        for (int page = 0; page < document->get_pages_num(); ++page) {
+            pages.push_back(document->get_page(page, false));
+            asked.push_back(page);
+        }
         pages.clear();
 
-        EXPECT_TRUE(watch->StopAndWait(*document, std::chrono::seconds(20)));
+        EXPECT_TRUE(watch->StopAndWait(*document, asked, std::chrono::seconds(20)));
         for (int page = 0; page < document->get_pages_num(); ++page) {
             if (GP<DJVU::DjVuFile> file = document->get_djvu_file(page, true)) {
                 EXPECT_FALSE(file->is_decoding());
@@ -69,5 +73,5 @@ TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
     while (worker->IsRunning()) platform::SleepMs(1);
     ASSERT_TRUE(job.decoded);
 
-    EXPECT_TRUE(watch->StopAndWait(*document, std::chrono::seconds(3)));
+    EXPECT_TRUE(watch->StopAndWait(*document, {0}, std::chrono::seconds(3)));
 }
