@@ -2,8 +2,11 @@
 // view, the bookmark tree, the toolbar and the page-number box together.
 
 #include <QComboBox>
+#include <QStringList>
 #include <QMetaObject>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
@@ -20,7 +23,11 @@ void CMainFrame::FillPageBox(int pageCount) {
     // Filling the box is not a choice of the user.
     const QSignalBlocker blocker(m_wndPageCombo);
     m_wndPageCombo->clear();
-    for (int i = 1; i <= pageCount; ++i) m_wndPageCombo->addItem(QString::number(i));
+    // In one step: the box takes its entries at once, not one by one.
+    QStringList entries;
+    entries.reserve(std::max(pageCount, 0));
+    for (int i = 1; i <= pageCount; ++i) entries.append(QString::number(i));
+    m_wndPageCombo->addItems(entries);
     m_wndPageCombo->setCurrentIndex(pageCount > 0 ? 0 : -1);
 }
 

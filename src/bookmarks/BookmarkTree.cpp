@@ -38,13 +38,18 @@ int CLeftView::ClearBookmarkTree() {
 }
 
 // Each record goes under the current parent, as PreorderLevels places it.
+// The records are placed under a holder outside the widget, and its items
+// handed to the root in one step: the widget then lays out its rows once
+// instead of once per item.
 template <typename Record, typename LabelOf>
 void CLeftView::RebuildTree(int count, const Record* records, LabelOf labelOf) {
     ClearBookmarkTree();
     QTreeWidgetItem* root = topLevelItem(0);
-    PreorderLevels<QTreeWidgetItem*> levels(root);
+    QTreeWidgetItem holder;
+    PreorderLevels<QTreeWidgetItem*> levels(&holder);
     for (int i = 0; i < count; ++i)
         levels.Placed(InsertChildItem(labelOf(records[i]), levels.parent()), records[i].nChild);
+    root->addChildren(holder.takeChildren());
     root->setExpanded(true);
     if (root->childCount() > 0) root->child(0)->setExpanded(true);
 }

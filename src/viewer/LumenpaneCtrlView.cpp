@@ -67,12 +67,19 @@ void CLumenpaneCtrlView::paintEvent(QPaintEvent*) {
 void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
     // Made here, off the user-interface thread, once per picture, in the
     // buffer of the paint image before last.
-    QImage paint;
-    {
-        std::lock_guard<std::mutex> lock(m_state.m_shownLock);
-        paint.swap(m_spareImage);
-    }
+    QImage paint = TakeSparePaintImage();
     FillTopDownPaintImage(image, paint);
+    PublishShownImage(image, paint);
+}
+
+QImage CLumenpaneCtrlView::TakeSparePaintImage() {
+    QImage paint;
+    std::lock_guard<std::mutex> lock(m_state.m_shownLock);
+    paint.swap(m_spareImage);
+    return paint;
+}
+
+void CLumenpaneCtrlView::PublishShownImage(RgbImage* image, QImage& paint) {
     RgbImage* old = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_state.m_shownLock);

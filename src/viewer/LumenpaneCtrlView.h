@@ -33,6 +33,7 @@ class QMouseEvent;
 class QPainter;
 class QResizeEvent;
 class QWheelEvent;
+class SpreadCanvas;
 class ViewHost;
 
 class CLumenpaneCtrlView : public QWidget, public TurnPane {
@@ -203,6 +204,11 @@ private:
     // Replaces the shown image, and the paint image made from it, under the
     // lock that painting takes; frees the old one.
     void SwapShownImage(RgbImage* image);
+    // The buffer of the paint image before last, for a new paint image.
+    QImage TakeSparePaintImage();
+    // Shows `image` with `paint`, its paint image; the buffer of the paint
+    // image before is kept, the old image goes to the recycler.
+    void PublishShownImage(RgbImage* image, QImage& paint);
     // Asks for a repaint from any thread without waiting for it.
     void PostPaintNow();
     void PostRepaint();
@@ -240,6 +246,9 @@ private:
     // Runs a worker's body; a library error or a failed allocation ends the
     // worker early (result 1) and leaves the view usable.
     unsigned RunWorkerBody(const std::function<unsigned()>& body);
+    // The pictures of a fitted spread for its render workers to fill, over a
+    // kept joined picture; null when none is kept.
+    std::shared_ptr<SpreadCanvas> MakeSpreadCanvas(int pw, int ph);
     // A page rectangle, or the background colour where the page cannot be rendered.
     RgbImage* RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h);
     // A rectangle of the spread (L, L + 1), split at the gutter and joined again.

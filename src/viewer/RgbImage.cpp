@@ -92,6 +92,13 @@ RgbImage* JoinImages(const RgbImage* left, const RgbImage* right, RgbImage* into
     return image;
 }
 
+bool PasteImage(const RgbImage* part, RgbImage* whole, int column) {
+    if (!IsUsableImage(part) || !IsUsableImage(whole) || part->nHeight != whole->nHeight) return false;
+    if (column < 0 || column > whole->nWidth - part->nWidth) return false;
+    for (int y = 0; y < part->nHeight; ++y) std::memcpy(Pixel(whole, column, y), Row(part, y), RowBytes(part));
+    return true;
+}
+
 RgbImage* FreeRgbImage(RgbImage* image) {
     if (!image) return nullptr;
     image->pData = static_cast<unsigned char*>(CountedFree(image->pData));

@@ -16,6 +16,10 @@ RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height);
 // has the joined size (its pixels are all written).
 RgbImage* JoinImages(const RgbImage* left, const RgbImage* right, RgbImage* into = nullptr);
 RgbImage* CopyRgbImage(const RgbImage* source);
+// Copies `part` into the columns of `whole` from `column` on; false, with
+// nothing copied, unless both are usable, of one height, and `part` fits.
+// Parts side by side can be copied by different threads at once.
+bool PasteImage(const RgbImage* part, RgbImage* whole, int column);
 RgbImage* ShiftImage(const RgbImage* base, const RgbImage* band, const RgbImage* strip, int dx, int dy);
 // Always NULL, so callers clear their pointer in the same statement.
 RgbImage* FreeRgbImage(RgbImage* image);

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/SpreadCanvas.h"
 #include "viewer/SpreadLayout.h"
 
 namespace {
@@ -21,6 +22,9 @@ struct RenderJob {
     int ph = 0;
     // A kept picture of the page's size to render into, or null.
     RgbImage* into = nullptr;
+    // Where the page goes as well, on its side of the spread, or null.
+    std::shared_ptr<SpreadCanvas> canvas;
+    int side = 0;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -59,6 +63,7 @@ unsigned RunRenderJob(void* param) {
     delete handle;
     RgbImage* image = view->GetPageSubImage(job->page, job->pw, job->ph, 0, 0, job->pw, job->ph, job->into);
     if (image == job->into) job->into = nullptr;
+    if (job->canvas) job->canvas->Place(image, job->side);
     job->Finish(image);
     return 0;
 }
@@ -131,6 +136,14 @@ bool CLumenpaneCtrlView::StartDisplayWorker(int kind, PendingRendering& pending)
     return true;
 }
 
+std::shared_ptr<SpreadCanvas> CLumenpaneCtrlView::MakeSpreadCanvas(int pw, int ph) {
+    // Only over a kept joined picture: a fresh one costs as much as joining.
+    RgbImage* joined = m_recycler.Take(2 * pw, ph);
+    if (!joined) return nullptr;
+    auto canvas = std::make_shared<SpreadCanvas>(m_recycler, pw, ph, joined, TakeSparePaintImage());
+    return canvas->Usable() ? canvas : nullptr;
+}
+
 RgbImage* CLumenpaneCtrlView::RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h) {
     if (RgbImage* image = GetPageSubImage(page, pw, ph, x, y, w, h)) return image;
     return CreateSolidImage(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue);
@@ -147,12 +160,15 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
 
     const int ph = m_state.m_nDisplayHeight;
+    std::shared_ptr<SpreadCanvas> canvas;
     if (!m_state.m_bZoomed) {
         const int pw = spread::CutToMultipleOf4(m_state.m_nDisplayWidth);
         m_state.m_nDisplayWidth = pw;
         if (pw > 0 && ph > 0) {
             JobHandle jobs[2];
             platform::WorkerThread* started[2] = {};
+            // A turn composes its own frames; otherwise the workers fill the spread's pictures.
+            if (m_turn.m_bTurning != 1) canvas = MakeSpreadCanvas(pw, ph);
             const platform::ThreadProc procs[2] = {&RenderLeftPageThread, &RenderRightPageThread};
             for (int i = 0; i < 2; ++i) {
                 jobs[i] = std::make_shared<RenderJob>();
@@ -161,6 +177,8 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
                 jobs[i]->pw = pw;
                 jobs[i]->ph = ph;
                 jobs[i]->into = m_recycler.Take(pw, ph);
+                jobs[i]->canvas = canvas;
+                jobs[i]->side = i;
                 auto* handle = new JobHandle(jobs[i]);
                 started[i] = m_threads.StartThread(procs[i], handle, 0);
                 if (!started[i]) delete handle;
@@ -197,7 +215,14 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     const TurnOutcome turn = RunRecordedTurn(elapsed);
     if (turn == TurnOutcome::Aborted) return 1;
     // Swapped only once it is whole: painting never meets a half-made picture.
-    if (turn == TurnOutcome::NotRun) ComposeShownImage();
+    if (turn == TurnOutcome::NotRun) {
+        if (canvas && canvas->Whole()) {
+            RgbImage* joined = canvas->TakeJoined();
+            PublishShownImage(joined, canvas->Paint());
+        } else {
+            ComposeShownImage();
+        }
+    }
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
     PostPaintNow();

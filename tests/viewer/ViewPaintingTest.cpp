@@ -113,3 +113,31 @@ TEST_F(ViewPaintingSample, PictureWithoutPaintImageIsPaintedFromItsRows) {
     }
     EXPECT_TRUE(PaintedExactly(Grab(view), shown, origin));
 }
+
+// After a page move the render workers put each page straight into the
+// spread's picture and its paint image; both must be the two pages side by
+// side, left page on the left, as joining them would give.
+TEST(ViewPainting, SpreadsFilledByTheRenderWorkersAreTheirPagesSideBySide) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    view->m_turn.m_bAnimate = 0;
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move + 1));
+        view->OnNextPage();
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* shown = CopyShownImage(view);
+        ASSERT_NE(shown, nullptr);
+        RgbImage* joined = JoinImages(view->m_state.m_pLeftImage, view->m_state.m_pRightImage);
+        ASSERT_NE(joined, nullptr);
+        ASSERT_EQ(shown->nWidth, joined->nWidth);
+        ASSERT_EQ(shown->nHeight, joined->nHeight);
+        EXPECT_TRUE(std::equal(shown->pData, shown->pData + 3 * shown->nWidth * shown->nHeight, joined->pData));
+        const PixelPoint origin =
+            spread::ShownImageOrigin(view->m_state.m_rcView.Load(), false, shown->nWidth, shown->nHeight, 0, 0);
+        EXPECT_TRUE(PaintedExactly(Grab(view), shown, origin));
+        FreeRgbImage(joined);
+        FreeRgbImage(shown);
+    }
+}
