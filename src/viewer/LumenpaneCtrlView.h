@@ -141,6 +141,8 @@ public:
     CViewerState m_state;
     CPageTurn m_turn;
     CThreadRegistry m_threads;
+    // Loads the open document's outline and shows it, and its page numbers, in the frame.
+    void ShowDocumentInFrame();
     // Starts a display worker, its renderings counted from before its start
     // (with the given count when it was made earlier).
     bool StartDisplayWorker(int kind);

@@ -34,6 +34,26 @@ std::string PathOfLocation(const std::string& location) {
     return location.compare(0, scheme.size(), scheme) == 0 ? location.substr(scheme.size()) : location;
 }
 
+// The document's outline, bookmarks and page numbers go to the frame when
+// the open leaves, unless the view is closing.
+class ShowInFrameOnExit {
+public:
+    explicit ShowInFrameOnExit(CLumenpaneCtrlView& view) : m_view(view) {}
+    ~ShowInFrameOnExit() { ShowNow(); }
+    // Once, unless the view is closing.
+    void ShowNow() {
+        if (m_shown || m_view.m_bClosing) return;
+        m_shown = true;
+        m_view.ShowDocumentInFrame();
+    }
+    ShowInFrameOnExit(const ShowInFrameOnExit&) = delete;
+    ShowInFrameOnExit& operator=(const ShowInFrameOnExit&) = delete;
+
+private:
+    CLumenpaneCtrlView& m_view;
+    bool m_shown = false;
+};
+
 }  // namespace
 
 int CLumenpaneCtrlView::OpenWithDialog() {
@@ -89,6 +109,14 @@ bool CLumenpaneCtrlView::StopAllWorkers() {
     return true;
 }
 
+void CLumenpaneCtrlView::ShowDocumentInFrame() {
+    m_state.LoadOutline(this);
+    if (m_bClosing || !m_pFrame) return;
+    const int n = m_state.m_nPageCount;
+    m_pFrame->ShowDocumentBookmarks(n, m_state.m_bNoBookmarks, m_state.m_nOutlineCount, m_state.m_pOutline);
+    m_pFrame->FillPageBox(n);
+}
+
 int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_strDocPath = location;
     m_bShownOnce = 0;
@@ -141,15 +169,11 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         !m_state.m_pDocument->is_init_ok())
         return -1;
 
-    m_state.LoadOutline(this);
-    if (m_bClosing) return 0;
-
     const int n = m_state.m_pDocument->get_pages_num();
     m_state.m_nPageCount = n;
-    if (m_pFrame) {
-        m_pFrame->ShowDocumentBookmarks(n, m_state.m_bNoBookmarks, m_state.m_nOutlineCount, m_state.m_pOutline);
-        m_pFrame->FillPageBox(n);
-    }
+    // On every way out from here; when the document opens, while its first
+    // spread renders, which leaves this thread waiting otherwise.
+    ShowInFrameOnExit showInFrame(*this);
     setFocus();
     if (m_bClosing) return 0;
 
@@ -185,6 +209,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (m_bClosing) return 0;
 
     if (!StartDisplayWorker(2, firstSpread)) return -1;
+    showInFrame.ShowNow();
 
     m_turn.m_bAnimate = 1;
     if (m_pFrame) {

@@ -8,6 +8,9 @@
 
 #include "ViewHarness.h"
 #include "pageturn/PageTurn.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/ViewHost.h"
 
@@ -64,6 +67,46 @@ TEST(ViewOnItsOwn, AnOpenTellsItsHostWhatTheFrameWouldShow) {
     host.calls.clear();
     EXPECT_EQ(view.GoToPageFromTree(4), 1);
     EXPECT_EQ(host.calls, std::vector<std::string>{"post 3"});
+    view.OnDestroy();
+}
+
+namespace {
+
+// Holds a registry entry until told to stop, so that the registry fills up.
+unsigned HoldEntry(void* param) {
+    auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    RegistryExitGuard registered(view->m_threads);
+    ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
+    while (self && !self->bStop) platform::SleepMs(2);
+    return 0;
+}
+
+}  // namespace
+
+// An open that fails once the document is read still shows that document's
+// bookmarks and page numbers, never the previous document's.
+TEST(ViewOnItsOwn, AnOpenThatFailsLateStillShowsTheDocumentInTheFrame) {
+    const std::string folder = fixtures::FreshTestFolder("view-alone-failing");
+    const std::string path = folder + "/four.djvu";
+    fixtures::DjvuDocRecipe doc;
+    doc.pages = 4;
+    doc.outline = "(bookmarks (\"A\" \"#2\"))";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
+
+    platform::ScriptedDialogs dialogs;
+    RecordingHost host;
+    CLumenpaneCtrlView view;
+    view.m_pFrame = &host;
+    view.resize(800, 600);
+    view.show();
+    // No room for the open's decode worker.
+    while (view.m_threads.StartThread(&HoldEntry, &view, 0)) {
+    }
+    EXPECT_EQ(view.OpenLocalFile(path), 1);
+    const std::vector<std::string> expected = {"bookmarks 4 0 1", "fill 4"};
+    EXPECT_EQ(host.calls, expected);
+    view.m_threads.RequestStop(&HoldEntry);
+    while (view.m_threads.CountActive() > 0) Pump(5);
     view.OnDestroy();
 }
 
