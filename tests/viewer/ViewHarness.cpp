@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
 
 HostedView::HostedView(int width, int height) : frame(std::make_unique<CMainFrame>(&document)) {
@@ -30,6 +32,28 @@ void Pump(int ms) {
     timer.start();
     do QApplication::processEvents(QEventLoop::AllEvents, 5);
     while (timer.elapsed() < ms);
+}
+
+namespace {
+
+unsigned HoldEntry(void* param) {
+    auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    RegistryExitGuard registered(view->m_threads);
+    ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
+    while (self && !self->bStop) platform::SleepMs(2);
+    return 0;
+}
+
+}  // namespace
+
+void FillRegistry(CLumenpaneCtrlView* view) {
+    while (view->m_threads.StartThread(&HoldEntry, view, 0)) {
+    }
+}
+
+void EmptyRegistry(CLumenpaneCtrlView* view) {
+    view->m_threads.RequestStop(&HoldEntry);
+    while (view->m_threads.CountActive() > 0) Pump(5);
 }
 
 bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs) {

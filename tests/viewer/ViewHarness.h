@@ -45,6 +45,11 @@ bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs = 30000);
 // Handles events for a while.
 void Pump(int ms);
 
+// Starts workers that only hold their registry entry until the registry
+// refuses one more; EmptyRegistry stops them and waits until every worker has left.
+void FillRegistry(CLumenpaneCtrlView* view);
+void EmptyRegistry(CLumenpaneCtrlView* view);
+
 // A copy of the shown image, taken under its lock; null when there is none.
 RgbImage* CopyShownImage(CLumenpaneCtrlView* view);
 

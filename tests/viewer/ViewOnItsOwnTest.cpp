@@ -44,19 +44,25 @@ struct RecordingHost : ViewHost {
     std::vector<std::string> calls;
 };
 
-TEST(ViewOnItsOwn, AnOpenTellsItsHostWhatTheFrameWouldShow) {
-    const std::string folder = fixtures::FreshTestFolder("view-alone");
-    const std::string path = folder + "/five.djvu";
-    fixtures::DjvuDocRecipe doc;
-    doc.pages = 5;
-    doc.outline = "(bookmarks (\"A\" \"#2\") (\"B\" \"#4\"))";
-    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
+// A document of a few pages and two bookmarks, and a shown view with a recording host.
+class ViewWithRecordingHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::DjvuDocRecipe doc;
+        doc.pages = 5;
+        doc.outline = "(bookmarks (\"A\" \"#2\") (\"B\" \"#4\"))";
+        ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
+        view.m_pFrame = &host;
+        view.resize(800, 600);
+        view.show();
+    }
 
+    const std::string path = fixtures::FreshTestFolder("view-alone") + "/five.djvu";
     RecordingHost host;
     CLumenpaneCtrlView view;
-    view.m_pFrame = &host;
-    view.resize(800, 600);
-    view.show();
+};
+
+TEST_F(ViewWithRecordingHost, AnOpenTellsItsHostWhatTheFrameWouldShow) {
     ASSERT_EQ(view.OpenLocalFile(path), 0);
     ASSERT_TRUE(WaitForPicture(&view));
     const std::vector<std::string> expected = {"bookmarks 5 0 2", "fill 5", "reset style", "title file://" + path};
@@ -70,43 +76,16 @@ TEST(ViewOnItsOwn, AnOpenTellsItsHostWhatTheFrameWouldShow) {
     view.OnDestroy();
 }
 
-namespace {
-
-// Holds a registry entry until told to stop, so that the registry fills up.
-unsigned HoldEntry(void* param) {
-    auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    RegistryExitGuard registered(view->m_threads);
-    ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
-    while (self && !self->bStop) platform::SleepMs(2);
-    return 0;
-}
-
-}  // namespace
-
 // An open that fails once the document is read still shows that document's
 // bookmarks and page numbers, never the previous document's.
-TEST(ViewOnItsOwn, AnOpenThatFailsLateStillShowsTheDocumentInTheFrame) {
-    const std::string folder = fixtures::FreshTestFolder("view-alone-failing");
-    const std::string path = folder + "/four.djvu";
-    fixtures::DjvuDocRecipe doc;
-    doc.pages = 4;
-    doc.outline = "(bookmarks (\"A\" \"#2\"))";
-    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, doc));
-
+TEST_F(ViewWithRecordingHost, AnOpenThatFailsLateStillShowsTheDocumentInTheFrame) {
     platform::ScriptedDialogs dialogs;
-    RecordingHost host;
-    CLumenpaneCtrlView view;
-    view.m_pFrame = &host;
-    view.resize(800, 600);
-    view.show();
     // No room for the open's decode worker.
-    while (view.m_threads.StartThread(&HoldEntry, &view, 0)) {
-    }
+    FillRegistry(&view);
     EXPECT_EQ(view.OpenLocalFile(path), 1);
-    const std::vector<std::string> expected = {"bookmarks 4 0 1", "fill 4"};
+    const std::vector<std::string> expected = {"bookmarks 5 0 2", "fill 5"};
     EXPECT_EQ(host.calls, expected);
-    view.m_threads.RequestStop(&HoldEntry);
-    while (view.m_threads.CountActive() > 0) Pump(5);
+    EmptyRegistry(&view);
     view.OnDestroy();
 }
 

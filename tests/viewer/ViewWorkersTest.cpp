@@ -138,23 +138,6 @@ TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
     EXPECT_EQ(g_nLiveBlocks.load(), 0);
 }
 
-namespace {
-
-// Workers that only hold their registry entry until told to stop.
-unsigned HoldEntry(void* param) {
-    auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    RegistryExitGuard registered(view->m_threads);
-    ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
-    while (self && !self->bStop) platform::SleepMs(2);
-    return 0;
-}
-
-void FillRegistry(CLumenpaneCtrlView* view) {
-    while (view->m_threads.StartThread(&HoldEntry, view, 0)) {
-    }
-}
-
-}  // namespace
 
 TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     platform::ScriptedDialogs dialogs;
@@ -169,14 +152,12 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     EXPECT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
     EXPECT_EQ(view->m_bInputReady.load(), 1);
     EXPECT_EQ(view->m_nRendering.load(), 0);
-    view->m_threads.RequestStop(&HoldEntry);
-    while (view->m_threads.CountActive() > 0) Pump(5);
+    EmptyRegistry(view);
 
     // The open's own decode worker refused: the open failed, and says so.
     FillRegistry(view);
     EXPECT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2007.djvu")), 1);
     ASSERT_FALSE(dialogs.MessageTexts().empty());
     EXPECT_EQ(dialogs.MessageTexts().back(), "Invalid Djvu File Format!");
-    view->m_threads.RequestStop(&HoldEntry);
-    while (view->m_threads.CountActive() > 0) Pump(5);
+    EmptyRegistry(view);
 }
