@@ -40,15 +40,10 @@ void FillUncovered(RgbImage* image, int columns, int rows, int r, int g, int b) 
     }
 }
 
-// The whole picture in one colour: its first row pixel by pixel, the others copies of it.
+// The whole picture in one colour, in `into` when that has the size.
 RgbImage* SolidPicture(int w, int h, int r, int g, int b, RgbImage* into) {
     RgbImage* image = NewBlankImage(w, h, into);
-    if (!image) return nullptr;
-    const unsigned char pixel[3] = {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
-                                    static_cast<unsigned char>(r)};
-    unsigned char* first = RowOf(image, 0);
-    for (int x = 0; x < w; ++x) std::memcpy(first + 3 * static_cast<size_t>(x), pixel, 3);
-    for (int y = 1; y < h; ++y) std::memcpy(RowOf(image, y), RowOf(image, 0), 3 * static_cast<size_t>(w));
+    if (image) FillSolidImage(image, r, g, b);
     return image;
 }
 

@@ -45,18 +45,29 @@ bool IsUsableImage(const RgbImage* image) {
     return image && image->nWidth > 0 && image->nHeight > 0 && image->pData;
 }
 
+namespace {
+
+bool IsColour(int r, int g, int b) { return r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255; }
+
+}  // namespace
+
 RgbImage* CreateSolidImage(int width, int height, int r, int g, int b) {
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return nullptr;
+    if (!IsColour(r, g, b)) return nullptr;
     RgbImage* image = NewImage(width, height);
     if (!image) return nullptr;
+    if (width > 0 && height > 0) FillSolidImage(image, r, g, b);
+    return image;
+}
+
+bool FillSolidImage(RgbImage* image, int r, int g, int b) {
+    if (!IsColour(r, g, b) || !IsUsableImage(image)) return false;
     const unsigned char pixel[3] = {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
                                     static_cast<unsigned char>(r)};
-    if (width > 0 && height > 0) {
-        unsigned char* first = Row(image, 0);
-        for (int x = 0; x < width; ++x) std::memcpy(first + 3 * static_cast<size_t>(x), pixel, 3);
-        for (int y = 1; y < height; ++y) std::memcpy(Row(image, y), first, RowBytes(image));
-    }
-    return image;
+    // The first row pixel by pixel, the others copies of it.
+    unsigned char* first = Row(image, 0);
+    for (int x = 0; x < image->nWidth; ++x) std::memcpy(first + 3 * static_cast<size_t>(x), pixel, 3);
+    for (int y = 1; y < image->nHeight; ++y) std::memcpy(Row(image, y), first, RowBytes(image));
+    return true;
 }
 
 RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height) {

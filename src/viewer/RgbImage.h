@@ -11,6 +11,9 @@ struct RgbImage {
 // Each returns a new image that the caller releases with FreeRgbImage, or
 // NULL on refusal or when memory runs out. None changes its inputs.
 RgbImage* CreateSolidImage(int width, int height, int r, int g, int b);
+// Paints every pixel of a usable image in (r, g, b); false, with nothing
+// changed, for a colour out of 0..255 or an unusable image.
+bool FillSolidImage(RgbImage* image, int r, int g, int b);
 RgbImage* ScaleRgbImage(const RgbImage* source, int width, int height);
 // Left and right side by side; in `into` instead of a new image when that
 // has the joined size (its pixels are all written).

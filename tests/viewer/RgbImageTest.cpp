@@ -50,6 +50,17 @@ TEST_F(RgbImageTest, SolidImageStoresBlueGreenRedAndRefusesBadComponents) {
 
     const int bad[][3] = {{256, 0, 0}, {0, 256, 0}, {0, 0, 256}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
     for (const auto& c : bad) EXPECT_EQ(CreateSolidImage(4, 4, c[0], c[1], c[2]), nullptr);
+
+    // Painting an image over: every pixel, or nothing for a refused colour.
+    RgbImage* traced = Traced(5, 3, 9);
+    for (const auto& c : bad) EXPECT_FALSE(FillSolidImage(traced, c[0], c[1], c[2]));
+    EXPECT_EQ(At(traced, 4, 2), (Px{4, 2, 9}));
+    EXPECT_TRUE(FillSolidImage(traced, 7, 8, 6));
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(At(traced, i % 5, i / 5), (Px{6, 8, 7}));
+    FreeRgbImage(traced);
+    RgbImage empty{nullptr, 0, 0};
+    EXPECT_FALSE(FillSolidImage(&empty, 0, 0, 0));
+    EXPECT_FALSE(FillSolidImage(nullptr, 0, 0, 0));
 }
 
 TEST_F(RgbImageTest, SizesAreCheckedBeforeAnythingIsAllocated) {
