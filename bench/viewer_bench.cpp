@@ -59,7 +59,10 @@ extern char** environ;
 namespace {
 
 const std::string kDocs = QF_SAMPLE_DOC_DIR;
-constexpr int kPairs = 9;
+// A single open or move lasts 10 to 40 ms, and its thread hand-offs make one
+// in five or so a millisecond or two slower: the median of 9 pairs moved by
+// 0.1 to 0.2 from run to run, that of 21 by half as much.
+constexpr int kPairs = 21;
 constexpr int kPagingPairs = 7;
 constexpr int kBigPages = 1000;
 constexpr int kEarlyPages = 20;

@@ -7,6 +7,7 @@
 #include <GRect.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -64,12 +65,18 @@ RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, in
     const int columns = std::min<int>(bitmap.columns(), w);
     const int rows = std::min<int>(bitmap.rows(), h);
     const int levels = std::max(bitmap.get_grays(), 2);
-    unsigned char grey[256];
-    for (int v = 0; v < 256; ++v) grey[v] = static_cast<unsigned char>(std::max(255 - v * 255 / (levels - 1), 0));
+    // A grey pixel's three bytes, and one more: a row is written a word per
+    // pixel, each word's last byte written over by the next pixel's. Four
+    // equal bytes, in any byte order.
+    uint32_t grey[256];
+    for (int v = 0; v < 256; ++v)
+        grey[v] = 0x01010101u * static_cast<uint32_t>(std::max(255 - v * 255 / (levels - 1), 0));
     for (int y = 0; y < rows; ++y) {
         const unsigned char* in = bitmap[y];
         unsigned char* out = RowOf(image, y);
-        for (int x = 0; x < columns; ++x, out += 3) out[0] = out[1] = out[2] = grey[in[x]];
+        int x = 0;
+        for (; x + 1 < columns; ++x, out += 3) std::memcpy(out, &grey[in[x]], 4);
+        if (x < columns) std::memcpy(out, &grey[in[x]], 3);
     }
     if (columns < w || rows < h) FillUncovered(image, columns, rows, r, g, b);
     return image;

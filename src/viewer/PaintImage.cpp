@@ -3,13 +3,47 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 uint32_t OpaquePixel(const unsigned char* bgr) { return 0xff000000u | bgr[2] << 16 | bgr[1] << 8 | bgr[0]; }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QF_SHUFFLE_ROWS 1
+// Four pixels a step by one byte shuffle: about half the time of the word
+// arithmetic below, on every processor that has the instruction.
+__attribute__((target("ssse3"))) int ConvertRowShuffled(const unsigned char* in, uint32_t* out, int width) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    int x = 0;
+    // A step reads 16 bytes for its 12: the last pixels of a row, whose read
+    // could pass the picture's end, go the slow way.
+    for (; x + 6 <= width; x += 4, in += 12, out += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(pixels, spread), opaque));
+    }
+    return x;
+}
+
+bool CanShuffle() {
+    static const bool can = __builtin_cpu_supports("ssse3");
+    return can;
+}
+#endif
+
 // One row of blue, green, red bytes as 0xffRRGGBB words.
 void ConvertRow(const unsigned char* in, uint32_t* out, int width) {
     int x = 0;
+#ifdef QF_SHUFFLE_ROWS
+    if (CanShuffle()) {
+        x = ConvertRowShuffled(in, out, width);
+        in += 3 * x;
+        out += x;
+    }
+#endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Four pixels from three words: a whole picture costs about half of
     // going byte by byte, and it is on the way to every new spread.

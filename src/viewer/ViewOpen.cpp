@@ -198,6 +198,10 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
 
         if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
+        // Started now, it wakes with this thread when page 1 is listed. It
+        // shows nothing if the decode worker ends without page 1: the
+        // document is not open then.
+        if (!StartDisplayWorker(2, firstSpread)) return -1;
 
         if (!WaitForPages(1, 1)) return 0;
     }
@@ -207,8 +211,6 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     waitCursor.Release();
     m_state.m_bDocOpen = 1;
     if (m_bClosing) return 0;
-
-    if (!StartDisplayWorker(2, firstSpread)) return -1;
     showInFrame.ShowNow();
 
     m_turn.m_bAnimate = 1;

@@ -153,6 +153,9 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     const int leftPage = m_state.m_nLeftPage;
     // The pages of the spread, unless no decoder can still produce them.
     if (!AwaitPages(leftPage, leftPage + 1, [this] { return ShouldStop(); })) return 1;
+    // Missing pages show blank in an open document; while it opens, a
+    // missing page means the open fails, and nothing is shown.
+    if (!m_state.m_bDocOpen && (IsPagePending(leftPage) || IsPagePending(leftPage + 1))) return 1;
     // A recorded page turn keeps its copy of the old spread before left and right are replaced.
     if (m_turn.m_bTurning == 1) m_turn.SnapshotOldSpread();
     const uint32_t t0 = platform::NowMs();

@@ -25,8 +25,8 @@ QRgb Expected(const RgbImage* image, int x, int y) {
 
 TEST(PaintImage, EveryPixelLandsTopDownWholeOrInParts) {
     std::mt19937 random(7);
-    // Widths around the four-pixel steps of the conversion.
-    for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 13}) {
+    // Widths around the four-pixel steps of the conversions.
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 17, 30}) {
         for (int h : {1, 3}) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
             RgbImage* left = RandomImage(w, h, random);

@@ -161,3 +161,28 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     EXPECT_EQ(dialogs.MessageTexts().back(), "Invalid Djvu File Format!");
     EmptyRegistry(view);
 }
+
+// A spread whose pages no decoder will list: blank in an open document; while
+// a document opens, nothing (its open fails then, and says so).
+TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
+    ASSERT_TRUE(WaitForPicture(view));
+    WaitForDecoder(view);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "opening");
+        {
+            std::lock_guard<std::mutex> lock(view->m_state.m_pagesLock);
+            ListDestroy(view->m_state.m_pDecodedPages);
+            view->m_state.m_pDecodedPages = ListCreate(FreeDecodedPage);
+        }
+        view->m_bShownOnce = 0;
+        view->m_state.m_bDocOpen = open ? 1 : 0;
+        ASSERT_TRUE(view->StartDisplayWorker(2));
+        while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread)) Pump(5);
+        EXPECT_EQ(view->m_bShownOnce.load(), open ? 1 : 0);
+        EXPECT_EQ(view->m_nRendering.load(), 0);
+    }
+    view->m_state.m_bDocOpen = 1;
+}
