@@ -59,9 +59,10 @@ extern char** environ;
 namespace {
 
 const std::string kDocs = QF_SAMPLE_DOC_DIR;
-// A single open or move lasts 10 to 40 ms, and its thread hand-offs make one
-// in five or so a millisecond or two slower: the median of 9 pairs moved by
-// 0.1 to 0.2 from run to run, that of 21 by half as much.
+// An open or a move lasts 4 to 40 ms, and about one in five is a millisecond
+// or two slower (a woken worker waits for a busy processor): the ratio of
+// the medians of 9 pairs moved by as much as 0.3 between runs, that of 21 by
+// about half that.
 constexpr int kPairs = 21;
 constexpr int kPagingPairs = 7;
 constexpr int kBigPages = 1000;
