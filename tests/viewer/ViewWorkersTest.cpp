@@ -34,14 +34,22 @@ void WaitForDecoder(CLumenpaneCtrlView* view) {
     while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DecodePagesThread)) Pump(5);
 }
 
+// Opens a sample document and waits until its first spread is shown and
+// decoding ahead has ended.
+::testing::AssertionResult OpenAndSettle(CLumenpaneCtrlView* view, const char* name) {
+    if (view->OpenLocalFile(fixtures::SampleDocument(name)) != 0)
+        return ::testing::AssertionFailure() << name << " did not open";
+    if (!WaitForPicture(view)) return ::testing::AssertionFailure() << name << " showed no spread";
+    WaitForDecoder(view);
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(ViewWorkers, PendingPagesAndTheDecodeWindow) {
     HostedView host;
     CLumenpaneCtrlView* view = host.view;
-    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    WaitForDecoder(view);
+    ASSERT_TRUE(OpenAndSettle(view, "djvu2spec.djvu"));
     const int n = view->m_state.m_nPageCount;
     EXPECT_EQ(DecodedPages(view), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(view->IsPagePending(0), 0);
@@ -143,9 +151,7 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     platform::ScriptedDialogs dialogs;
     HostedView host;
     CLumenpaneCtrlView* view = host.view;
-    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("lizard2002.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DecodePagesThread)) Pump(5);
+    ASSERT_TRUE(OpenAndSettle(view, "lizard2002.djvu"));
 
     FillRegistry(view);
     view->OnZoomIn();
@@ -167,9 +173,7 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
 TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
     HostedView host;
     CLumenpaneCtrlView* view = host.view;
-    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
-    ASSERT_TRUE(WaitForPicture(view));
-    WaitForDecoder(view);
+    ASSERT_TRUE(OpenAndSettle(view, "djvu2spec.djvu"));
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "open" : "opening");
         {
