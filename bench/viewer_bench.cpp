@@ -135,39 +135,48 @@ public:
         std::lock_guard<std::mutex> lock(m_view->m_state.m_shownLock);
         return m_view->m_state.m_pShownImage;
     }
-    void Arm(RgbImage* old) {
+    // Armed before the step it times: `clock` started with it.
+    void Arm(RgbImage* old, const QElapsedTimer& clock) {
+        m_clock = &clock;
         m_old = old;
         m_painted = false;
         m_armed = true;
     }
-    // Handles events until the armed paint has run; false after 20 s.
-    bool WaitPainted() {
+    // Handles events until the armed paint has run; the ms from the clock's
+    // start to the paint's end, or -1 after 20 s.
+    double WaitPainted() {
         QTimer keepAwake;
         keepAwake.start(50);
         QElapsedTimer guard;
         guard.start();
         while (!m_painted) {
-            if (guard.elapsed() > 20000) return false;
+            if (guard.elapsed() > 20000) return -1;
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         m_armed = false;
-        return true;
+        return m_paintedMs;
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (m_armed && event->type() == QEvent::Paint) {
-            RgbImage* shown = Shown();
-            if (shown && shown != m_old) m_painted = true;
-        }
-        return false;
+    // The counted paint is delivered here, so that the clock can stop as it
+    // ends: the open paints its first spread before it fills the tree.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_armed || m_painted || event->type() != QEvent::Paint) return false;
+        RgbImage* shown = Shown();
+        if (!shown || shown == m_old) return false;
+        watched->event(event);
+        m_paintedMs = MsSince(*m_clock);
+        m_painted = true;
+        return true;
     }
 
 private:
     View* m_view;
+    const QElapsedTimer* m_clock = nullptr;
     RgbImage* m_old = nullptr;
     bool m_armed = false;
     bool m_painted = false;
+    double m_paintedMs = 0;
 };
 
 // Until no worker of the view runs, so that nothing of it competes with the
@@ -181,10 +190,10 @@ void WaitIdle(View* view) {
 double ViewOpen(Host& host, PaintWatch& watch, const std::string& path) {
     QElapsedTimer timer;
     timer.start();
+    watch.Arm(nullptr, timer);
     if (host.view->OpenLocalFile(path) != 0) return -1;
-    watch.Arm(nullptr);
-    if (!watch.WaitPainted()) return -1;
-    const double ms = MsSince(timer);
+    const double ms = watch.WaitPainted();
+    if (ms < 0) return -1;
     // Timed moves and paging show no page turn: its frames are paced on purpose.
     host.view->m_turn.m_bAnimate = 0;
     WaitIdle(host.view);
@@ -197,11 +206,11 @@ double ViewNextPage(View* view, PaintWatch& watch) {
     RgbImage* old = watch.Shown();
     QElapsedTimer timer;
     timer.start();
+    watch.Arm(old, timer);
     view->OnNextPage();
     if (view->m_state.m_nLeftPage == before) return -1;
-    watch.Arm(old);
-    if (!watch.WaitPainted()) return -1;
-    const double ms = MsSince(timer);
+    const double ms = watch.WaitPainted();
+    if (ms < 0) return -1;
     // The next move is refused while this display worker is still registered.
     while (view->m_threads.IsRunning(&View::DisplayThread)) QApplication::processEvents(QEventLoop::AllEvents, 1);
     return ms;
@@ -329,8 +338,10 @@ void PageMoveDecoded(const std::string& name) {
     if (!doc || ViewOpen(host, watch, path) < 0) return;
     const int pw = view->m_state.m_nDisplayWidth, ph = view->m_state.m_nDisplayHeight;
     // Page 1 to the spread (2, 3); the moves below each find their pages decoded.
+    QElapsedTimer clock;
+    clock.start();
+    watch.Arm(nullptr, clock);
     view->OnNextPage();
-    watch.Arm(nullptr);
     watch.WaitPainted();
     WaitIdle(view);
     // The library renders the pages of the pair's move: shown already when the

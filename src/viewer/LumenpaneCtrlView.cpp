@@ -90,6 +90,7 @@ void CLumenpaneCtrlView::PublishShownImage(RgbImage* image, QImage& paint) {
         // Nothing paints the previous one any more: painting holds this lock.
         m_spareImage.swap(paint);
     }
+    m_state.m_shownChanged.notify_all();
     m_recycler.Give(old);
 }
 

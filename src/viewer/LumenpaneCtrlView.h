@@ -80,6 +80,9 @@ public:
     // Waits until pages a and b are decoded or no decode worker can still
     // decode them; false when the view is closing.
     bool WaitForPages(int a, int b);
+    // Waits until a display worker has published a shown image; false when
+    // none runs any more without one, or the view is closing.
+    bool WaitForShownImage();
 
     // Layout and zoom.
     void ComputeSpreadLayout();

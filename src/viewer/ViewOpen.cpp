@@ -11,6 +11,7 @@
 #include <GURL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/Clock.h"
@@ -109,6 +110,16 @@ bool CLumenpaneCtrlView::StopAllWorkers() {
     return true;
 }
 
+bool CLumenpaneCtrlView::WaitForShownImage() {
+    std::unique_lock<std::mutex> lock(m_state.m_shownLock);
+    while (!m_state.m_pShownImage) {
+        if (m_bClosing || !m_threads.IsRunning(&DisplayThread)) return false;
+        // The poll interval bounds the wait for a worker that ends without a picture.
+        m_state.m_shownChanged.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return !m_bClosing;
+}
+
 void CLumenpaneCtrlView::ShowDocumentInFrame() {
     m_state.LoadOutline(this);
     if (m_bClosing || !m_pFrame) return;
@@ -171,8 +182,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
 
     const int n = m_state.m_pDocument->get_pages_num();
     m_state.m_nPageCount = n;
-    // On every way out from here; when the document opens, while its first
-    // spread renders, which leaves this thread waiting otherwise.
+    // On every way out from here; when the document opens, once its first
+    // spread is painted.
     ShowInFrameOnExit showInFrame(*this);
     setFocus();
     if (m_bClosing) return 0;
@@ -210,6 +221,10 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
 
     waitCursor.Release();
     m_state.m_bDocOpen = 1;
+    if (m_bClosing) return 0;
+    // The page first, then the outline: this thread would otherwise fill and
+    // paint the tree while the spread renders, and the page would wait for it.
+    if (WaitForShownImage()) repaint();
     if (m_bClosing) return 0;
     showInFrame.ShowNow();
 

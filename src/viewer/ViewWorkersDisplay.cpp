@@ -173,7 +173,9 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
             // A turn composes its own frames; otherwise the workers fill the spread's pictures.
             if (m_turn.m_bTurning != 1) canvas = MakeSpreadCanvas(pw, ph);
             const platform::ThreadProc procs[2] = {&RenderLeftPageThread, &RenderRightPageThread};
-            for (int i = 0; i < 2; ++i) {
+            // The blank page before page 1 is quick: the other one goes first.
+            const int order[2] = {leftPage == 0 ? 1 : 0, leftPage == 0 ? 0 : 1};
+            for (int i : order) {
                 jobs[i] = std::make_shared<RenderJob>();
                 jobs[i]->view = this;
                 jobs[i]->page = leftPage + i;

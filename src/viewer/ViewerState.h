@@ -112,4 +112,6 @@ public:
     // Signalled, with m_pagesLock, when a page is listed and when a decode worker ends.
     std::condition_variable m_pagesListed;
     std::mutex m_shownLock;
+    // Signalled, with m_shownLock, when a new shown image is published.
+    std::condition_variable m_shownChanged;
 };
