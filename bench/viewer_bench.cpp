@@ -62,8 +62,8 @@ const std::string kDocs = QF_SAMPLE_DOC_DIR;
 // An open or a move lasts 4 to 40 ms, and about one in five is a millisecond
 // or two slower (a woken worker waits for a busy processor): the ratio of
 // the medians of 9 pairs moved by as much as 0.3 between runs, that of 21 by
-// about half that.
-constexpr int kPairs = 21;
+// about 0.2, that of 41 by about 0.12.
+constexpr int kPairs = 41;
 constexpr int kPagingPairs = 7;
 constexpr int kBigPages = 1000;
 constexpr int kEarlyPages = 20;

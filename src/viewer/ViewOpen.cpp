@@ -191,9 +191,10 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // The first spread's renderings count from before the decode worker
     // starts: it decodes ahead only once they are done.
     PendingRendering firstSpread(m_nRendering);
+    bool firstShown = false;
     {
-        // Held until page 1 is listed: while it lives, the library hands the
-        // decode worker this decoded page instead of decoding it again.
+        // Held until the first spread is shown: while it lives, the library
+        // hands the decode worker this decoded page instead of decoding it again.
         GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
         if (!page || !page->wait_for_complete_decode()) return -1;
         if (m_bClosing) return 0;
@@ -209,22 +210,23 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
 
         if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
-        // Started now, it wakes with this thread when page 1 is listed. It
-        // shows nothing if the decode worker ends without page 1: the
-        // document is not open then.
+        // Started now, it wakes when page 1 is listed. It shows nothing if
+        // the decode worker ends without page 1: the document is not open then.
         if (!StartDisplayWorker(2, firstSpread)) return -1;
 
-        if (!WaitForPages(1, 1)) return 0;
+        // This thread sleeps until the first spread is there, instead of
+        // waking for page 1 in between: on few processors the rendering
+        // would wait for it. The page first, then the outline: the tree is
+        // filled and painted once the spread is on the screen.
+        firstShown = WaitForShownImage();
     }
+    if (m_bClosing) return 0;
     // The decode worker has ended without page 1.
     if (IsPagePending(1)) return -1;
 
     waitCursor.Release();
     m_state.m_bDocOpen = 1;
-    if (m_bClosing) return 0;
-    // The page first, then the outline: this thread would otherwise fill and
-    // paint the tree while the spread renders, and the page would wait for it.
-    if (WaitForShownImage()) repaint();
+    if (firstShown) repaint();
     if (m_bClosing) return 0;
     showInFrame.ShowNow();
 
