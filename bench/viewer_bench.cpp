@@ -63,7 +63,10 @@ const std::string kDocs = QF_SAMPLE_DOC_DIR;
 // or two slower (a woken worker waits for a busy processor): the ratio of
 // the medians of 9 pairs moved by as much as 0.3 between runs, that of 21 by
 // about 0.2, that of 41 by about 0.12.
-constexpr int kPairs = 41;
+constexpr int kOpenPairs = 41;
+// A warm-up move and 21 timed ones take the Russian book (48 pages) from its
+// spread (2, 3) to its last; its moves stay far inside their limit.
+constexpr int kMovePairs = 21;
 constexpr int kPagingPairs = 7;
 constexpr int kBigPages = 1000;
 constexpr int kEarlyPages = 20;
@@ -318,7 +321,7 @@ void OpenToFirstSpread(const std::string& name) {
     ph = host.view->m_state.m_nDisplayHeight;
     LibraryOpened opened;
     const Pairs pairs = MeasurePairs(
-        kPairs, [&] { return ViewOpen(host, watch, path); }, [&] { return LibraryOpen(path, pw, ph, opened); });
+        kOpenPairs, [&] { return ViewOpen(host, watch, path); }, [&] { return LibraryOpen(path, pw, ph, opened); });
     PrintRatio("open", name, pw, ph, pairs, "open+page 1", 1.2);
     std::vector<double> ddjvu;
     for (int i = 0; i < 3; ++i)
@@ -348,7 +351,7 @@ void PageMoveDecoded(const std::string& name) {
     // view went first, the next spread's when the library goes first.
     bool viewMoved = false;
     const Pairs pairs = MeasurePairs(
-        kPairs,
+        kMovePairs,
         [&] {
             const double ms = ViewNextPage(view, watch);
             WaitIdle(view);
