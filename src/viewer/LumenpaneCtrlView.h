@@ -188,7 +188,7 @@ public:
     ImageRecycler m_recycler;
     // Display workers started and not done rendering their spread; decoding
     // ahead waits for them (see RenderingCount).
-    std::atomic<int> m_nRendering{0};
+    RenderingGauge m_rendering;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,15 +5,53 @@
 // worker, or right after it, already sees it; the worker adopts that count
 // and gives it back once, when its renderings are done or on its way out.
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+// The count, and a wake for those who wait for it to drop to zero: a
+// waiter that polled would take the processor from the renderings it waits
+// for, again and again.
+class RenderingGauge {
+public:
+    int Count() const { return m_count.load(); }
+    void Add() { ++m_count; }
+    void Remove() {
+        if (--m_count > 0) return;
+        { std::lock_guard<std::mutex> lock(m_lock); }
+        m_zero.notify_all();
+    }
+    // Until the count is zero, `stop` says so (asked every `poll`), or
+    // `bound` has passed; true when the count is zero.
+    bool WaitForZero(std::chrono::milliseconds bound, std::chrono::milliseconds poll,
+                     const std::function<bool()>& stop) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (m_count.load() > 0) {
+            if (stop()) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) return false;
+            m_zero.wait_for(lock, std::min<std::chrono::steady_clock::duration>(poll, deadline - now));
+        }
+        return true;
+    }
+
+private:
+    std::atomic<int> m_count{0};
+    std::mutex m_lock;
+    std::condition_variable m_zero;
+};
 
 // A count made for a display worker about to be started; given back unless
 // a started worker took it over.
 class PendingRendering {
 public:
-    explicit PendingRendering(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    explicit PendingRendering(RenderingGauge& gauge) : m_gauge(gauge) { m_gauge.Add(); }
     ~PendingRendering() {
-        if (!m_handedOver) --m_count;
+        if (!m_handedOver) m_gauge.Remove();
     }
     PendingRendering(const PendingRendering&) = delete;
     PendingRendering& operator=(const PendingRendering&) = delete;
@@ -21,24 +59,24 @@ public:
     void HandOver() { m_handedOver = true; }
 
 private:
-    std::atomic<int>& m_count;
+    RenderingGauge& m_gauge;
     bool m_handedOver = false;
 };
 
 // A display worker's count, taken over from the PendingRendering of its start.
 class RenderingCount {
 public:
-    explicit RenderingCount(std::atomic<int>& count) : m_count(count) {}
+    explicit RenderingCount(RenderingGauge& gauge) : m_gauge(gauge) {}
     ~RenderingCount() { Release(); }
     RenderingCount(const RenderingCount&) = delete;
     RenderingCount& operator=(const RenderingCount&) = delete;
 
     void Release() {
-        if (m_held) --m_count;
+        if (m_held) m_gauge.Remove();
         m_held = false;
     }
 
 private:
-    std::atomic<int>& m_count;
+    RenderingGauge& m_gauge;
     bool m_held = true;
 };

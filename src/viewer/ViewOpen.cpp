@@ -190,7 +190,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
 
     // The first spread's renderings count from before the decode worker
     // starts: it decodes ahead only once they are done.
-    PendingRendering firstSpread(m_nRendering);
+    PendingRendering firstSpread(m_rendering);
     bool firstShown = false;
     {
         // Held until the first spread is shown: while it lives, the library

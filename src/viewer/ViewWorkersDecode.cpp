@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/PrivateShapes.h"
@@ -21,8 +20,10 @@ namespace {
 // so that going back and forth does not decode them again.
 constexpr int kRecentPages = 8;
 
-// The longest that decoding ahead waits for a display worker's renderings.
+// The longest that decoding ahead waits for a display worker's renderings,
+// and how often it asks meanwhile whether it is to stop.
 constexpr int kMaxYieldMs = 200;
+constexpr int kStopPollMs = 10;
 
 bool HasPage(LinkedList* list, int page) {
     ListIterator it;
@@ -135,10 +136,8 @@ bool CLumenpaneCtrlView::YieldToRendering() {
     // Decoding ahead competes with the renderings for the processor and
     // for the library's locks (pages share their shape dictionaries). The
     // bound keeps a stuck rendering from holding the look-ahead back for long.
-    for (int waited = 0; m_nRendering > 0 && waited < kMaxYieldMs; ++waited) {
-        if (ShouldStop()) return false;
-        platform::SleepMs(1);
-    }
+    m_rendering.WaitForZero(std::chrono::milliseconds(kMaxYieldMs), std::chrono::milliseconds(kStopPollMs),
+                            [this] { return ShouldStop(); });
     return !ShouldStop();
 }
 

@@ -113,7 +113,7 @@ bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::mutex>& lock) {
 
 unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    RenderingCount rendering(view->m_nRendering);
+    RenderingCount rendering(view->m_rendering);
     RegistryExitGuard registered(view->m_threads);
     InputReadyOnExit inputReady{view->m_bInputReady};
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
@@ -126,7 +126,7 @@ unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
 }
 
 bool CLumenpaneCtrlView::StartDisplayWorker(int kind) {
-    PendingRendering pending(m_nRendering);
+    PendingRendering pending(m_rendering);
     return StartDisplayWorker(kind, pending);
 }
 

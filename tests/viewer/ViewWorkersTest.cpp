@@ -140,7 +140,7 @@ TEST(ViewWorkers, ReplacedAndAbandonedWorkersLeaveNothingBehind) {
         while (view->m_threads.CountActive() > 0) Pump(5);
         // Replaced, refused and finished workers all gave back their count:
         // a count left over would hold decoding ahead back for good.
-        EXPECT_EQ(view->m_nRendering.load(), 0);
+        EXPECT_EQ(view->m_rendering.Count(), 0);
         view->OnZoomIn();
     }
     EXPECT_EQ(g_nLiveBlocks.load(), 0);
@@ -157,7 +157,7 @@ TEST(ViewWorkers, RefusedWorkersAreFailuresAndInputStaysAccepted) {
     view->OnZoomIn();
     EXPECT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
     EXPECT_EQ(view->m_bInputReady.load(), 1);
-    EXPECT_EQ(view->m_nRendering.load(), 0);
+    EXPECT_EQ(view->m_rendering.Count(), 0);
     EmptyRegistry(view);
 
     // The open's own decode worker refused: the open failed, and says so.
@@ -186,7 +186,7 @@ TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
         ASSERT_TRUE(view->StartDisplayWorker(2));
         while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread)) Pump(5);
         EXPECT_EQ(view->m_bShownOnce.load(), open ? 1 : 0);
-        EXPECT_EQ(view->m_nRendering.load(), 0);
+        EXPECT_EQ(view->m_rendering.Count(), 0);
     }
     view->m_state.m_bDocOpen = 1;
 }
