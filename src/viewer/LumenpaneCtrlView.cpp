@@ -99,6 +99,14 @@ void CLumenpaneCtrlView::PostRepaint() {
     QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
 }
 
-void CLumenpaneCtrlView::PostPaintNow() {
-    QMetaObject::invokeMethod(this, [this] { repaint(); }, Qt::QueuedConnection);
+void CLumenpaneCtrlView::PostPaintNow(RenderingGauge& until) {
+    // Counted until the paint has run; a view that goes first drops both.
+    until.Add();
+    QMetaObject::invokeMethod(
+        this,
+        [this, &until] {
+            repaint();
+            until.Remove();
+        },
+        Qt::QueuedConnection);
 }

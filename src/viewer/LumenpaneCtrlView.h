@@ -214,8 +214,9 @@ private:
     // Shows `image` with `paint`, its paint image; the buffer of the paint
     // image before is kept, the old image goes to the recycler.
     void PublishShownImage(RgbImage* image, QImage& paint);
-    // Asks for a repaint from any thread without waiting for it.
-    void PostPaintNow();
+    // Asks for a repaint from any thread without waiting for it; `until`
+    // counts one more until the repaint has run.
+    void PostPaintNow(RenderingGauge& until);
     void PostRepaint();
     // Replaces a running pan and display worker by a new display worker;
     // false, with input accepted again, when the registry refuses it.

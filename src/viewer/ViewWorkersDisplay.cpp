@@ -213,7 +213,8 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
                 (part.page == leftPage ? m_state.m_pLeftImage : m_state.m_pRightImage) = image;
             }
     }
-    rendering.Release();
+    // A page turn runs for a while: decoding ahead goes on meanwhile.
+    if (m_turn.m_bTurning == 1) rendering.Release();
     const uint32_t now = platform::NowMs();
     const uint32_t elapsed = now > t0 ? now - t0 : 0;
     // A recorded page turn runs in place of the composition; its end leaves the new spread shown.
@@ -230,7 +231,10 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     }
     m_bInputReady = 1;
     if (ShouldStop()) return 1;
-    PostPaintNow();
+    // Decoding ahead waits for the paint as well: started now, it would
+    // take the processor from it.
+    PostPaintNow(m_rendering);
+    rendering.Release();
     PostShownFollowUps();
     m_bShownOnce = 1;
     return 0;
