@@ -29,9 +29,11 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
 
     QElapsedTimer sinceLastChange;
     for (int i = 1; i <= 10; ++i) {
+        // Started before the change: the worker's last wait begins after the
+        // change arrives, and events may take a while on a loaded machine.
+        sinceLastChange.start();
         host.frame->resize(900 + 70 * i, 600 + 40 * i);
         QApplication::processEvents();
-        sinceLastChange.start();
         // One resize worker counts them all; a second would have begun at 0 again.
         EXPECT_EQ(view->m_nResizeCount.load(), i);
         EXPECT_FALSE(DisplayRunning(view));
