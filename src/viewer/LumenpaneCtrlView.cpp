@@ -99,14 +99,14 @@ void CLumenpaneCtrlView::PostRepaint() {
     QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
 }
 
-void CLumenpaneCtrlView::PostPaintNow(RenderingGauge& until) {
+void CLumenpaneCtrlView::PostPaintNow() {
     // Counted until the paint has run; a view that goes first drops both.
-    until.Add();
+    m_rendering.Add();
     QMetaObject::invokeMethod(
         this,
-        [this, &until] {
+        [this] {
             repaint();
-            until.Remove();
+            m_rendering.Remove();
         },
         Qt::QueuedConnection);
 }

@@ -186,8 +186,8 @@ public:
     // The rendered pages and shown pictures that display workers are done
     // with, for the next spread's.
     ImageRecycler m_recycler;
-    // Display workers started and not done rendering their spread; decoding
-    // ahead waits for them (see RenderingCount).
+    // Display workers started and not done rendering their spread, and
+    // their posted paints; decoding ahead waits for them (see RenderingCount).
     RenderingGauge m_rendering;
 
 protected:
@@ -214,9 +214,9 @@ private:
     // Shows `image` with `paint`, its paint image; the buffer of the paint
     // image before is kept, the old image goes to the recycler.
     void PublishShownImage(RgbImage* image, QImage& paint);
-    // Asks for a repaint from any thread without waiting for it; `until`
-    // counts one more until the repaint has run.
-    void PostPaintNow(RenderingGauge& until);
+    // Asks for a repaint from any thread without waiting for it; decoding
+    // ahead waits until the repaint has run (it counts in m_rendering).
+    void PostPaintNow();
     void PostRepaint();
     // Replaces a running pan and display worker by a new display worker;
     // false, with input accepted again, when the registry refuses it.

@@ -233,7 +233,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     if (ShouldStop()) return 1;
     // Decoding ahead waits for the paint as well: started now, it would
     // take the processor from it.
-    PostPaintNow(m_rendering);
+    PostPaintNow();
     rendering.Release();
     PostShownFollowUps();
     m_bShownOnce = 1;
