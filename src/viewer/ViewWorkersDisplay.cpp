@@ -174,8 +174,8 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
             if (m_turn.m_bTurning != 1) canvas = MakeSpreadCanvas(pw, ph);
             const platform::ThreadProc procs[2] = {&RenderLeftPageThread, &RenderRightPageThread};
             // The blank page before page 1 is quick: the other one goes first.
-            const int order[2] = {leftPage == 0 ? 1 : 0, leftPage == 0 ? 0 : 1};
-            for (int i : order) {
+            const int first = leftPage == 0 ? 1 : 0;
+            for (int i : {first, 1 - first}) {
                 jobs[i] = std::make_shared<RenderJob>();
                 jobs[i]->view = this;
                 jobs[i]->page = leftPage + i;
