@@ -241,6 +241,9 @@ private:
     bool YieldToRendering();
     // Releases decoded pages outside the decode window beyond a few recent ones.
     void TrimDecodedPages();
+    // Appends a decoded page to the list and wakes those waiting for pages;
+    // false when no memory is left for its record.
+    bool ListDecodedPage(int page, const GP<DJVU::DjVuImage>& image);
     unsigned DecodePages();
     unsigned DisplaySpread(RenderingCount& rendering);
     // The recorded turn, once the new spread is rendered: prepared and run.

@@ -55,6 +55,20 @@ private:
     bool m_shown = false;
 };
 
+// The previous document's decoded pages, out of the state once its workers
+// have stopped. Freeing them costs a good part of a millisecond; the open
+// does it once the new first spread is painted, or as it leaves.
+struct PreviousPages {
+    LinkedList* list = nullptr;
+    PreviousPages() = default;
+    PreviousPages(const PreviousPages&) = delete;
+    PreviousPages& operator=(const PreviousPages&) = delete;
+    ~PreviousPages() { Free(); }
+    void Free() {
+        if (list) list = ListDestroy(list);
+    }
+};
+
 }  // namespace
 
 int CLumenpaneCtrlView::OpenWithDialog() {
@@ -148,9 +162,11 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // A turn of the previous document that no worker got to run is not this one's.
     m_turn.m_nFrame = -1;
     m_turn.m_bTurning = 0;
+    PreviousPages previousPages;
     {
         std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-        if (m_state.m_pDecodedPages) m_state.m_pDecodedPages = ListDestroy(m_state.m_pDecodedPages);
+        previousPages.list = m_state.m_pDecodedPages;
+        m_state.m_pDecodedPages = nullptr;
     }
     // Kept for the new document's pictures: documents of one page size are
     // common, and a fresh picture costs more in page faults than its
@@ -191,10 +207,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // The first spread's renderings count from before the decode worker
     // starts: it decodes ahead only once they are done.
     PendingRendering firstSpread(m_rendering);
-    bool firstShown = false;
     {
-        // Held until the first spread is shown: while it lives, the library
-        // hands the decode worker this decoded page instead of decoding it again.
         GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
         if (!page || !page->wait_for_complete_decode()) return -1;
         if (m_bClosing) return 0;
@@ -204,29 +217,28 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
         // A page narrower than dpi/100 pixels still measures one pixel.
         m_state.m_nPageWidth100 = std::max(page->get_width() * 100 / dpi, 1);
         m_state.m_nPageHeight100 = std::max(page->get_height() * 100 / dpi, 1);
-
-        ApplyFitRule();
-        // Kept pictures of the previous document's size would never be used.
-        m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
-
-        if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
-        // Started now, it wakes when page 1 is listed. It shows nothing if
-        // the decode worker ends without page 1: the document is not open then.
-        if (!StartDisplayWorker(2, firstSpread)) return -1;
-
-        // This thread sleeps until the first spread is there, instead of
-        // waking for page 1 in between: on few processors the rendering
-        // would wait for it. The page first, then the outline: the tree is
-        // filled and painted once the spread is on the screen.
-        firstShown = WaitForShownImage();
+        // Listed here, so that it is decoded once and the first spread's
+        // rendering starts without waiting for the decode worker; that one
+        // goes on with the pages after it.
+        if (!ListDecodedPage(1, page)) return -1;
     }
+
+    ApplyFitRule();
+    // Kept pictures of the previous document's size would never be used.
+    m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
+    if (!StartDisplayWorker(2, firstSpread)) return -1;
+    if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
+
+    // This thread sleeps until the first spread is there: on few processors
+    // the rendering would wait for it. The page first, then the outline:
+    // the tree is filled and painted once the spread is on the screen.
+    const bool firstShown = WaitForShownImage();
     if (m_bClosing) return 0;
-    // The decode worker has ended without page 1.
-    if (IsPagePending(1)) return -1;
 
     waitCursor.Release();
     m_state.m_bDocOpen = 1;
     if (firstShown) repaint();
+    previousPages.Free();
     if (m_bClosing) return 0;
     showInFrame.ShowNow();
 

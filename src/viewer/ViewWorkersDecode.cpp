@@ -111,25 +111,30 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         // A page that fails to decode stays out of the list and shows blank;
         // the pages after it are still decoded.
         if (!image || !image->wait_for_complete_decode()) continue;
-        // Before it is listed: no renderer uses it yet. Not page 1, which the
-        // open waits for: it is drawn beside the blank page 0 or beside page
-        // 2, and one page of two drawn at once without the shared shapes is
-        // enough for neither to wait for the other.
+        // Before it is listed: no renderer uses it yet. Not page 1: it is
+        // drawn beside the blank page 0 or beside page 2, and one page of two
+        // drawn at once without the shared shapes is enough for neither to
+        // wait for the other.
         if (page != 1) GivePagePrivateShapes(*image);
-        DecodedPage* record = NewDecodedPage(page, image);
-        if (!record) return 1;
-        bool added = false;
-        {
-            std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-            if (m_state.m_pDecodedPages)
-                added = ListPushBack(m_state.m_pDecodedPages, record, 1) == 0;
-            else
-                FreeDecodedPage(record);
-        }
-        m_state.m_pagesListed.notify_all();
-        if (added) TrimDecodedPages();
+        if (!ListDecodedPage(page, image)) return 1;
     }
     return ShouldStop() ? 1 : 0;
+}
+
+bool CLumenpaneCtrlView::ListDecodedPage(int page, const GP<DJVU::DjVuImage>& image) {
+    DecodedPage* record = NewDecodedPage(page, image);
+    if (!record) return false;
+    bool added = false;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        if (m_state.m_pDecodedPages)
+            added = ListPushBack(m_state.m_pDecodedPages, record, 1) == 0;
+        else
+            FreeDecodedPage(record);
+    }
+    m_state.m_pagesListed.notify_all();
+    if (added) TrimDecodedPages();
+    return true;
 }
 
 bool CLumenpaneCtrlView::YieldToRendering() {
