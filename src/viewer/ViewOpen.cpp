@@ -227,7 +227,6 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // Kept pictures of the previous document's size would never be used.
     m_recycler.KeepOnlySpreadOf(spread::CutToMultipleOf4(m_state.m_nDisplayWidth), m_state.m_nDisplayHeight);
     if (!StartDisplayWorker(2, firstSpread)) return -1;
-    if (!m_threads.StartThread(&DecodePagesThread, this, 0)) return -1;
 
     // This thread sleeps until the first spread is there: on few processors
     // the rendering would wait for it. The page first, then the outline:
@@ -238,6 +237,12 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     waitCursor.Release();
     m_state.m_bDocOpen = 1;
     if (firstShown) repaint();
+    // Decoding ahead waits for the first spread anyway; started earlier, the
+    // decode worker's start would only compete with its rendering.
+    if (!m_threads.StartThread(&DecodePagesThread, this, 0)) {
+        m_state.m_bDocOpen = 0;
+        return -1;
+    }
     previousPages.Free();
     if (m_bClosing) return 0;
     showInFrame.ShowNow();
