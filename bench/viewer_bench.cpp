@@ -62,8 +62,11 @@ const std::string kDocs = QF_SAMPLE_DOC_DIR;
 // An open or a move lasts 4 to 40 ms, and about one in five is a millisecond
 // or two slower (a woken worker waits for a busy processor): the ratio of
 // the medians of 9 pairs moved by as much as 0.3 between runs, that of 21 by
-// about 0.2, that of 41 by about 0.12.
-constexpr int kOpenPairs = 41;
+// about 0.2, that of 41 by about 0.12. On a virtual machine one thread can
+// also run a third slower for seconds at a time; 81 pairs of the longest open
+// span about five seconds, so that one slow stretch of either side sways the
+// median less.
+constexpr int kOpenPairs = 81;
 // A warm-up move and 21 timed ones take the Russian book (48 pages) from its
 // spread (2, 3) to its last; its moves stay far inside their limit.
 constexpr int kMovePairs = 21;
