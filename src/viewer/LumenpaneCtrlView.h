@@ -18,6 +18,7 @@
 #include "platform/WorkerThread.h"
 #include "viewer/Geometry.h"
 #include "viewer/ImageRecycler.h"
+#include "viewer/PageRendering.h"
 #include "viewer/RenderingCount.h"
 #include "viewer/RgbImage.h"
 #include "viewer/ThreadRegistry.h"
@@ -61,6 +62,10 @@ public:
     // is rendered into `into` when that is w x h; the caller keeps `into`
     // when the result is another image.
     RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h, RgbImage* into);
+    // The whole page at fullW x fullH as the library renders it, for a
+    // spread's canvas; nothing rendered for the blank pages 0 and n + 1,
+    // which set `blank`, nor for a page that is not decoded.
+    LibraryPicture GetPagePicture(int page, int fullW, int fullH, bool* blank);
     RgbImage* GetPageSubImage(int page, int fullW, int fullH, int x, int y, int w, int h) override {
         return GetPageSubImage(page, fullW, fullH, x, y, w, h, nullptr);
     }
@@ -258,6 +263,8 @@ private:
     // The pictures of a fitted spread for its render workers to fill, over a
     // kept joined picture; null when none is kept.
     std::shared_ptr<SpreadCanvas> MakeSpreadCanvas(int pw, int ph);
+    // The decoded page's record in the list, or null.
+    GP<DJVU::DjVuImage> FindDecodedPage(int page);
     // A page rectangle, or the background colour where the page cannot be rendered.
     RgbImage* RenderOrBlank(int page, int pw, int ph, int x, int y, int w, int h);
     // A rectangle of the spread (L, L + 1), split at the gutter and joined again.

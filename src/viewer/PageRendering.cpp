@@ -14,6 +14,7 @@
 #include "viewer/CountedAlloc.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/PaintImage.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ void FillUncovered(RgbImage* image, int columns, int rows, int r, int g, int b) 
     }
 }
 
-// The whole picture in one colour, in `into` when that has the size.
-RgbImage* SolidPicture(int w, int h, int r, int g, int b, RgbImage* into) {
-    RgbImage* image = NewBlankImage(w, h, into);
-    if (image) FillSolidImage(image, r, g, b);
-    return image;
+// The word for each grey level of the bitmap: its brightness times `spread`, with `fixed` set.
+void GreyWords(const DJVU::GBitmap& bitmap, uint32_t spread, uint32_t fixed, uint32_t words[256]) {
+    const int levels = std::max(bitmap.get_grays(), 2);
+    for (int v = 0; v < 256; ++v)
+        words[v] = fixed | spread * static_cast<uint32_t>(std::max(255 - v * 255 / (levels - 1), 0));
 }
 
 RgbImage* FromPixmap(const DJVU::GPixmap& pixmap, int w, int h, int r, int g, int b, RgbImage* into) {
@@ -64,13 +65,11 @@ RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, in
     if (!image) return nullptr;
     const int columns = std::min<int>(bitmap.columns(), w);
     const int rows = std::min<int>(bitmap.rows(), h);
-    const int levels = std::max(bitmap.get_grays(), 2);
     // A grey pixel's three bytes, and one more: a row is written a word per
     // pixel, each word's last byte written over by the next pixel's. Four
     // equal bytes, in any byte order.
     uint32_t grey[256];
-    for (int v = 0; v < 256; ++v)
-        grey[v] = 0x01010101u * static_cast<uint32_t>(std::max(255 - v * 255 / (levels - 1), 0));
+    GreyWords(bitmap, 0x01010101u, 0, grey);
     for (int y = 0; y < rows; ++y) {
         const unsigned char* in = bitmap[y];
         unsigned char* out = RowOf(image, y);
@@ -84,13 +83,69 @@ RgbImage* FromBitmap(const DJVU::GBitmap& bitmap, int w, int h, int r, int g, in
 
 }  // namespace
 
-RgbImage* RenderPageRect(DJVU::DjVuImage& page, int fullW, int fullH, int x, int y, int w, int h, int r, int g,
-                         int b, RgbImage* into) {
+LibraryPicture RenderLibraryPicture(DJVU::DjVuImage& page, int fullW, int fullH, int x, int y, int w, int h) {
     // The library's y axis points up from the page's bottom edge.
     const DJVU::GRect all(0, 0, fullW, fullH);
     const DJVU::GRect rect(x, fullH - y - h, w, h);
-    if (GP<DJVU::GPixmap> pixmap = page.get_pixmap(rect, all, 0.0)) return FromPixmap(*pixmap, w, h, r, g, b, into);
-    if (GP<DJVU::GBitmap> bitmap = page.get_bitmap(rect, all, 1)) return FromBitmap(*bitmap, w, h, r, g, b, into);
+    LibraryPicture picture;
+    picture.pixmap = page.get_pixmap(rect, all, 0.0);
+    if (!picture.pixmap) picture.bitmap = page.get_bitmap(rect, all, 1);
+    return picture;
+}
+
+RgbImage* PictureImage(const LibraryPicture& picture, int w, int h, int r, int g, int b, RgbImage* into) {
+    if (picture.pixmap) return FromPixmap(*picture.pixmap, w, h, r, g, b, into);
+    if (picture.bitmap) return FromBitmap(*picture.bitmap, w, h, r, g, b, into);
+    return nullptr;
+}
+
+RgbImage* SolidPicture(int w, int h, int r, int g, int b, RgbImage* into) {
+    RgbImage* image = NewBlankImage(w, h, into);
+    if (image) FillSolidImage(image, r, g, b);
+    return image;
+}
+
+void FillPaintColumnsFromPicture(const LibraryPicture& picture, int w, int h, int r, int g, int b,
+                                 unsigned char* paintBits, long long bytesPerLine, int column) {
+    if (!picture.Rendered()) return;
+    const int libraryColumns = picture.pixmap ? picture.pixmap->columns() : picture.bitmap->columns();
+    const int libraryRows = picture.pixmap ? picture.pixmap->rows() : picture.bitmap->rows();
+    const int columns = std::min(libraryColumns, w);
+    const int rows = std::min(libraryRows, h);
+    const uint32_t background = 0xff000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
+                                static_cast<uint32_t>(b);
+    uint32_t grey[256];
+    if (picture.bitmap) GreyWords(*picture.bitmap, 0x010101u, 0xff000000u, grey);
+    for (int top = 0; top < h; ++top) {
+        // The library's rows, as the picture's, go up from the bottom.
+        const int row = h - 1 - top;
+        uint32_t* out = reinterpret_cast<uint32_t*>(paintBits + bytesPerLine * top) + column;
+        int x = 0;
+        if (row < rows) {
+            if (picture.pixmap) {
+                ConvertBgrRow(reinterpret_cast<const unsigned char*>((*picture.pixmap)[row]), out, columns);
+            } else {
+                const unsigned char* in = (*picture.bitmap)[row];
+                for (int i = 0; i < columns; ++i) out[i] = grey[in[i]];
+            }
+            x = columns;
+        }
+        std::fill(out + x, out + w, background);
+    }
+}
+
+RgbImage* RenderPageRect(DJVU::DjVuImage& page, int fullW, int fullH, int x, int y, int w, int h, int r, int g,
+                         int b, RgbImage* into) {
+    return PictureImage(RenderLibraryPicture(page, fullW, fullH, x, y, w, h), w, h, r, g, b, into);
+}
+
+GP<DJVU::DjVuImage> CLumenpaneCtrlView::FindDecodedPage(int page) {
+    std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+    if (!m_state.m_pDecodedPages) return nullptr;
+    ListIterator it;
+    for (auto* record = static_cast<DecodedPage*>(ListFirst(m_state.m_pDecodedPages, &it)); record;
+         record = static_cast<DecodedPage*>(ListNext(&it)))
+        if (record->nPage == page) return record->pImage;
     return nullptr;
 }
 
@@ -102,18 +157,7 @@ RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, in
         return nullptr;
     if (page == 0 || page == n + 1) return SolidPicture(w, h, m_nBkRed, m_nBkGreen, m_nBkBlue, into);
 
-    GP<DJVU::DjVuImage> image;
-    {
-        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-        if (!m_state.m_pDecodedPages) return nullptr;
-        ListIterator it;
-        for (auto* record = static_cast<DecodedPage*>(ListFirst(m_state.m_pDecodedPages, &it)); record;
-             record = static_cast<DecodedPage*>(ListNext(&it)))
-            if (record->nPage == page) {
-                image = record->pImage;
-                break;
-            }
-    }
+    const GP<DJVU::DjVuImage> image = FindDecodedPage(page);
     if (!image) return nullptr;
     try {
         std::lock_guard<std::mutex> lock(m_renderLocks[page % 2]);
@@ -122,5 +166,21 @@ RgbImage* CLumenpaneCtrlView::GetPageSubImage(int page, int fullW, int fullH, in
         return nullptr;
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+LibraryPicture CLumenpaneCtrlView::GetPagePicture(int page, int fullW, int fullH, bool* blank) {
+    const int n = m_state.m_nPageCount;
+    *blank = page == 0 || page == n + 1;
+    if (*blank || page < 0 || page > n + 1 || fullW <= 0 || fullH <= 0) return LibraryPicture();
+    const GP<DJVU::DjVuImage> image = FindDecodedPage(page);
+    if (!image) return LibraryPicture();
+    try {
+        std::lock_guard<std::mutex> lock(m_renderLocks[page % 2]);
+        return RenderLibraryPicture(*image, fullW, fullH, 0, 0, fullW, fullH);
+    } catch (const DJVU::GException&) {
+        return LibraryPicture();
+    } catch (const std::exception&) {
+        return LibraryPicture();
     }
 }

@@ -34,8 +34,9 @@ bool CanShuffle() {
 }
 #endif
 
-// One row of blue, green, red bytes as 0xffRRGGBB words.
-void ConvertRow(const unsigned char* in, uint32_t* out, int width) {
+}  // namespace
+
+void ConvertBgrRow(const unsigned char* in, uint32_t* out, int width) {
     int x = 0;
 #ifdef QF_SHUFFLE_ROWS
     if (CanShuffle()) {
@@ -61,14 +62,12 @@ void ConvertRow(const unsigned char* in, uint32_t* out, int width) {
     for (; x < width; ++x, in += 3, ++out) *out = OpaquePixel(in);
 }
 
-}  // namespace
-
 void FillTopDownPaintColumns(const RgbImage* image, unsigned char* paintBits, long long bytesPerLine, int column) {
     const int w = image->nWidth;
     const int h = image->nHeight;
     for (int y = 0; y < h; ++y) {
         const unsigned char* in = image->pData + 3 * static_cast<size_t>(w) * (h - 1 - y);
-        ConvertRow(in, reinterpret_cast<uint32_t*>(paintBits + bytesPerLine * y) + column, w);
+        ConvertBgrRow(in, reinterpret_cast<uint32_t*>(paintBits + bytesPerLine * y) + column, w);
     }
 }
 

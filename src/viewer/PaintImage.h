@@ -6,6 +6,11 @@
 
 #include "viewer/RgbImage.h"
 
+#include <cstdint>
+
+// One row of blue, green, red bytes as the paint image's 0xffRRGGBB words.
+void ConvertBgrRow(const unsigned char* in, uint32_t* out, int width);
+
 // Makes `paint` a top-down copy of a bottom-up picture, in its own buffer
 // when that has the picture's size; a null image for a null or empty picture.
 void FillTopDownPaintImage(const RgbImage* image, QImage& paint);

@@ -1,5 +1,7 @@
 #include "viewer/SpreadCanvas.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "viewer/PaintImage.h"
@@ -17,11 +19,22 @@ SpreadCanvas::SpreadCanvas(ImageRecycler& recycler, int pageWidth, int pageHeigh
 
 SpreadCanvas::~SpreadCanvas() { m_recycler.Give(m_joined); }
 
-void SpreadCanvas::Place(const RgbImage* page, int side) {
-    if (!Usable() || !IsUsableImage(page) || page->nWidth != m_pageWidth || page->nHeight != m_pageHeight) return;
+void SpreadCanvas::PlacePaint(const LibraryPicture& picture, int side, int r, int g, int b) {
+    if (!Usable() || !picture.Rendered()) return;
+    FillPaintColumnsFromPicture(picture, m_pageWidth, m_pageHeight, r, g, b, m_paintBits, m_bytesPerLine,
+                                side == 0 ? 0 : m_pageWidth);
+    ++m_placed;
+}
+
+void SpreadCanvas::PlaceSolidPaint(int side, int r, int g, int b) {
+    if (!Usable()) return;
+    const uint32_t colour = 0xff000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
+                            static_cast<uint32_t>(b);
     const int column = side == 0 ? 0 : m_pageWidth;
-    if (!PasteImage(page, m_joined, column)) return;
-    FillTopDownPaintColumns(page, m_paintBits, m_bytesPerLine, column);
+    for (int y = 0; y < m_pageHeight; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(m_paintBits + m_bytesPerLine * y) + column;
+        std::fill(row, row + m_pageWidth, colour);
+    }
     ++m_placed;
 }
 

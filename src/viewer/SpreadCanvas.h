@@ -1,14 +1,16 @@
 #pragma once
-// The pictures of a fitted spread that its two render workers fill as each
-// page is rendered, each in its own columns: the joined picture and its
-// top-down paint image. The display worker then shows them as they are,
-// with no joining or converting left after the slower page.
+// The pictures of a fitted spread. Its two render workers write each page's
+// columns of the top-down paint image straight from the library's picture,
+// so that the spread can be painted as soon as the slower page is rendered;
+// the display worker then fills the joined picture's columns from the
+// pages' pictures while it still holds the display lock.
 
 #include <QImage>
 
 #include <atomic>
 
 #include "viewer/ImageRecycler.h"
+#include "viewer/PageRendering.h"
 #include "viewer/RgbImage.h"
 
 class SpreadCanvas {
@@ -23,10 +25,15 @@ public:
     SpreadCanvas& operator=(const SpreadCanvas&) = delete;
 
     bool Usable() const { return m_joined && !m_paint.isNull(); }
-    // Copies a rendered page of the spread's page size into the columns of
-    // side 0 (left) or 1 (right); called once per side, from any thread.
-    void Place(const RgbImage* page, int side);
-    // Both sides placed: the joined picture, now the caller's, and its paint image.
+    // Writes a page rendered at the spread's page size into the paint
+    // columns of side 0 (left) or 1 (right), the colour (r, g, b) where the
+    // library gave less; a picture with nothing rendered places nothing.
+    // Called once per side, from any thread.
+    void PlacePaint(const LibraryPicture& picture, int side, int r, int g, int b);
+    // A blank page's paint columns, all in (r, g, b).
+    void PlaceSolidPaint(int side, int r, int g, int b);
+    // Both sides placed: the joined picture, now the caller's, and its paint
+    // image. The joined picture's pixels are the caller's to fill.
     bool Whole() const { return m_placed == 2; }
     RgbImage* TakeJoined();
     QImage& Paint() { return m_paint; }

@@ -22,9 +22,13 @@ struct RenderJob {
     int ph = 0;
     // A kept picture of the page's size to render into, or null.
     RgbImage* into = nullptr;
-    // Where the page goes as well, on its side of the spread, or null.
+    // The spread's pictures, or null. With a canvas the worker writes only
+    // the page's paint columns and keeps what the library rendered; the
+    // page's picture is made from that once the spread is painted.
     std::shared_ptr<SpreadCanvas> canvas;
     int side = 0;
+    LibraryPicture picture;
+    bool blank = false;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -51,6 +55,15 @@ struct RenderJob {
         result = nullptr;
         return image;
     }
+    // Once done: the page's picture, the worker's own or made from what it
+    // rendered with a canvas; null when nothing was rendered.
+    RgbImage* MakeImage(int r, int g, int b) {
+        if (RgbImage* image = Take()) return image;
+        RgbImage* image = blank ? SolidPicture(pw, ph, r, g, b, into) : PictureImage(picture, pw, ph, r, g, b, into);
+        if (image == into) into = nullptr;
+        picture = LibraryPicture();
+        return image;
+    }
 };
 
 using JobHandle = std::shared_ptr<RenderJob>;
@@ -61,9 +74,19 @@ unsigned RunRenderJob(void* param) {
     RegistryExitGuard registered(view->m_threads);
     const JobHandle job = std::move(*handle);
     delete handle;
+    if (job->canvas) {
+        bool blank = false;
+        job->picture = view->GetPagePicture(job->page, job->pw, job->ph, &blank);
+        job->blank = blank;
+        if (blank)
+            job->canvas->PlaceSolidPaint(job->side, view->m_nBkRed, view->m_nBkGreen, view->m_nBkBlue);
+        else
+            job->canvas->PlacePaint(job->picture, job->side, view->m_nBkRed, view->m_nBkGreen, view->m_nBkBlue);
+        job->Finish(nullptr);
+        return 0;
+    }
     RgbImage* image = view->GetPageSubImage(job->page, job->pw, job->ph, 0, 0, job->pw, job->ph, job->into);
     if (image == job->into) job->into = nullptr;
-    if (job->canvas) job->canvas->Place(image, job->side);
     job->Finish(image);
     return 0;
 }
@@ -95,6 +118,45 @@ private:
     const std::atomic<int>& m_closing;
     std::function<void()> m_repaint;
     bool m_armed;
+};
+
+// The pages' pictures of a spread's two render jobs, made once the jobs are
+// done: into the view's left and right pictures and, for a painted canvas,
+// into the joined picture's columns. Made on every way out once armed, so
+// that no display worker leaves a shown picture with columns unfilled.
+class SpreadPagePictures {
+public:
+    SpreadPagePictures(CLumenpaneCtrlView& view, const JobHandle (&jobs)[2]) : m_view(view), m_jobs(jobs) {}
+    ~SpreadPagePictures() { Make(); }
+    SpreadPagePictures(const SpreadPagePictures&) = delete;
+    SpreadPagePictures& operator=(const SpreadPagePictures&) = delete;
+
+    // Both jobs are done.
+    void Arm() { m_armed = true; }
+    // The shown picture whose columns the pages fill.
+    void FillInto(RgbImage* joined) { m_joined = joined; }
+    void Make() {
+        if (!m_armed || m_made) return;
+        m_made = true;
+        const int r = m_view.m_nBkRed, g = m_view.m_nBkGreen, b = m_view.m_nBkBlue;
+        RgbImage* images[2];
+        for (int i = 0; i < 2; ++i) {
+            const RenderJob& job = *m_jobs[i];
+            images[i] = m_jobs[i]->MakeImage(r, g, b);
+            // A page that could not be rendered shows as the background.
+            if (!images[i]) images[i] = CreateSolidImage(job.pw, job.ph, r, g, b);
+            if (m_joined) PasteImage(images[i], m_joined, i * job.pw);
+        }
+        m_view.m_state.m_pLeftImage = images[0];
+        m_view.m_state.m_pRightImage = images[1];
+    }
+
+private:
+    CLumenpaneCtrlView& m_view;
+    const JobHandle (&m_jobs)[2];
+    RgbImage* m_joined = nullptr;
+    bool m_armed = false;
+    bool m_made = false;
 };
 
 }  // namespace
@@ -164,11 +226,12 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
 
     const int ph = m_state.m_nDisplayHeight;
     std::shared_ptr<SpreadCanvas> canvas;
+    JobHandle jobs[2];
+    SpreadPagePictures pagePictures(*this, jobs);
     if (!m_state.m_bZoomed) {
         const int pw = spread::CutToMultipleOf4(m_state.m_nDisplayWidth);
         m_state.m_nDisplayWidth = pw;
         if (pw > 0 && ph > 0) {
-            JobHandle jobs[2];
             platform::WorkerThread* started[2] = {};
             // A turn composes its own frames; otherwise the workers fill the spread's pictures.
             if (m_turn.m_bTurning != 1) canvas = MakeSpreadCanvas(pw, ph);
@@ -192,12 +255,10 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
                 while (started[i] && !jobs[i]->WaitDone(10))
                     if (ShouldStop()) return 1;
             if (!started[0] || !started[1]) return 1;
-            m_state.m_pLeftImage = jobs[0]->Take();
-            m_state.m_pRightImage = jobs[1]->Take();
-            // A page that could not be rendered shows as the background.
-            if (!m_state.m_pLeftImage) m_state.m_pLeftImage = CreateSolidImage(pw, ph, m_nBkRed, m_nBkGreen, m_nBkBlue);
-            if (!m_state.m_pRightImage)
-                m_state.m_pRightImage = CreateSolidImage(pw, ph, m_nBkRed, m_nBkGreen, m_nBkBlue);
+            pagePictures.Arm();
+            // A painted canvas shows first; otherwise a turn or the
+            // composition needs the pages' pictures now.
+            if (!canvas || !canvas->Whole()) pagePictures.Make();
         }
     } else {
         const int pw = m_state.m_nDisplayWidth;
@@ -224,6 +285,9 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     if (turn == TurnOutcome::NotRun) {
         if (canvas && canvas->Whole()) {
             RgbImage* joined = canvas->TakeJoined();
+            // Painting reads only the paint image; the joined picture's
+            // columns are filled before this worker gives up the display lock.
+            pagePictures.FillInto(joined);
             PublishShownImage(joined, canvas->Paint());
         } else {
             ComposeShownImage();
@@ -234,6 +298,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     // Decoding ahead waits for the paint as well: started now, it would
     // take the processor from it.
     PostPaintNow();
+    pagePictures.Make();
     rendering.Release();
     PostShownFollowUps();
     m_bShownOnce = 1;

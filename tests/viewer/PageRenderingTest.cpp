@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ViewHarness.h"
 #include "support/DjvuFixtures.h"
+#include "viewer/PageRendering.h"
+#include "viewer/PaintImage.h"
 
 namespace {
 
@@ -32,7 +36,56 @@ void ExpectMatchesDdjvu(const std::string& path, int page, int tolerance) {
     }
 }
 
+// A grey picture of `grays` levels or a colour one, rows x columns, every
+// pixel different enough to show a misplaced one.
+LibraryPicture HandMadePicture(bool colour, int grays, int rows, int columns) {
+    LibraryPicture picture;
+    if (colour) {
+        picture.pixmap = DJVU::GPixmap::create(rows, columns);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                DJVU::GPixel& p = (*picture.pixmap)[y][x];
+                p.r = static_cast<unsigned char>(40 * y + x);
+                p.g = static_cast<unsigned char>(7 * x + 3);
+                p.b = static_cast<unsigned char>(200 - y);
+            }
+    } else {
+        picture.bitmap = DJVU::GBitmap::create(rows, columns);
+        picture.bitmap->set_grays(grays);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) (*picture.bitmap)[y][x] = static_cast<unsigned char>((x + 2 * y) % grays);
+    }
+    return picture;
+}
+
 }  // namespace
+
+// The canvas paints a page straight from the library's picture: every pixel
+// as painting the page's picture would give it, only in the page's columns,
+// with the background where the library gave less than the page.
+TEST(PageRendering, PaintColumnsFromTheLibrarysPictureMatchThoseOfThePagesPicture) {
+    struct Case {
+        bool colour;
+        int grays, rows, columns;
+    };
+    const Case cases[] = {{false, 2, 6, 8}, {false, 5, 6, 8}, {false, 256, 6, 8}, {true, 0, 6, 8},
+                          {false, 4, 4, 5}, {true, 0, 3, 8},   {true, 0, 6, 6}};
+    const int w = 8, h = 6, column = 3, paintWidth = 14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.colour ? "colour " : "grey ") << c.grays << " " << c.rows << "x"
+                                        << c.columns);
+        const LibraryPicture picture = HandMadePicture(c.colour, c.grays, c.rows, c.columns);
+        RgbImage* page = PictureImage(picture, w, h, 10, 20, 30);
+        ASSERT_NE(page, nullptr);
+        std::vector<uint32_t> expected(paintWidth * h, 0x12345678u), direct(expected);
+        const long long bytesPerLine = 4LL * paintWidth;
+        FillTopDownPaintColumns(page, reinterpret_cast<unsigned char*>(expected.data()), bytesPerLine, column);
+        FillPaintColumnsFromPicture(picture, w, h, 10, 20, 30, reinterpret_cast<unsigned char*>(direct.data()),
+                                    bytesPerLine, column);
+        EXPECT_EQ(direct, expected);
+        FreeRgbImage(page);
+    }
+}
 
 TEST(PageRendering, ColourPagesMatchTheLibrarysRenderer) {
     ExpectMatchesDdjvu(fixtures::SampleDocument("lizard2007.djvu"), 1, 0);
