@@ -112,8 +112,7 @@ void FillPaintColumnsFromPicture(const LibraryPicture& picture, int w, int h, in
     const int libraryRows = picture.pixmap ? picture.pixmap->rows() : picture.bitmap->rows();
     const int columns = std::min(libraryColumns, w);
     const int rows = std::min(libraryRows, h);
-    const uint32_t background = 0xff000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-                                static_cast<uint32_t>(b);
+    const uint32_t background = PaintWord(r, g, b);
     uint32_t grey[256];
     if (picture.bitmap) GreyWords(*picture.bitmap, 0x010101u, 0xff000000u, grey);
     for (int top = 0; top < h; ++top) {

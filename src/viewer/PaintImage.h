@@ -4,11 +4,16 @@
 
 #include <QImage>
 
-#include "viewer/RgbImage.h"
-
 #include <cstdint>
 
-// One row of blue, green, red bytes as the paint image's 0xffRRGGBB words.
+#include "viewer/RgbImage.h"
+
+// One colour as a word of the paint image, 0xffRRGGBB.
+inline uint32_t PaintWord(int r, int g, int b) {
+    return 0xff000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+}
+
+// One row of blue, green, red bytes as the paint image's words.
 void ConvertBgrRow(const unsigned char* in, uint32_t* out, int width);
 
 // Makes `paint` a top-down copy of a bottom-up picture, in its own buffer

@@ -28,8 +28,7 @@ void SpreadCanvas::PlacePaint(const LibraryPicture& picture, int side, int r, in
 
 void SpreadCanvas::PlaceSolidPaint(int side, int r, int g, int b) {
     if (!Usable()) return;
-    const uint32_t colour = 0xff000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-                            static_cast<uint32_t>(b);
+    const uint32_t colour = PaintWord(r, g, b);
     const int column = side == 0 ? 0 : m_pageWidth;
     for (int y = 0; y < m_pageHeight; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(m_paintBits + m_bytesPerLine * y) + column;
