@@ -1,9 +1,10 @@
 #pragma once
 // The count of display workers that have a spread still to render, and of
-// their paints still to run, which decoding ahead waits for. Whoever starts a display worker counts it
-// before the start, so that a decode worker started before the display
-// worker, or right after it, already sees it; the worker adopts that count
-// and gives it back once, when its renderings are done or on its way out.
+// their paints still to run, which decoding ahead waits for. Whoever starts
+// a display worker counts it before the start, so that a decode worker
+// started before the display worker, or right after it, already sees it;
+// the worker adopts that count and gives it back once, when its renderings
+// are done or on its way out.
 
 #include <algorithm>
 #include <atomic>

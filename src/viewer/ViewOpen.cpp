@@ -204,8 +204,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     setFocus();
     if (m_bClosing) return 0;
 
-    // The first spread's renderings count from before the decode worker
-    // starts: it decodes ahead only once they are done.
+    // Counted from before its display worker starts, as every spread's
+    // renderings are: decoding ahead waits for them and for their paint.
     PendingRendering firstSpread(m_rendering);
     {
         GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
