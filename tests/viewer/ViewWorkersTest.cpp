@@ -184,7 +184,9 @@ TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
         view->m_bShownOnce = 0;
         view->m_state.m_bDocOpen = open ? 1 : 0;
         ASSERT_TRUE(view->StartDisplayWorker(2));
-        while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread)) Pump(5);
+        // Until the worker has ended and the paint it posted has run: that
+        // paint holds its own count until then.
+        ASSERT_TRUE(WaitForPicture(view));
         EXPECT_EQ(view->m_bShownOnce.load(), open ? 1 : 0);
         EXPECT_EQ(view->m_rendering.Count(), 0);
     }
