@@ -124,8 +124,7 @@ void FillPaintColumnsFromPicture(const LibraryPicture& picture, int w, int h, in
             if (picture.pixmap) {
                 ConvertBgrRow(reinterpret_cast<const unsigned char*>((*picture.pixmap)[row]), out, columns);
             } else {
-                const unsigned char* in = (*picture.bitmap)[row];
-                for (int i = 0; i < columns; ++i) out[i] = grey[in[i]];
+                ConvertGreyRow((*picture.bitmap)[row], out, columns, picture.bitmap->get_grays(), grey);
             }
             x = columns;
         }

@@ -28,6 +28,28 @@ __attribute__((target("ssse3"))) int ConvertRowShuffled(const unsigned char* in,
     return x;
 }
 
+// Sixteen pixels a step of a grey picture of 256 levels, whose level v
+// shows as brightness 255 - v: the library's scaled pages are of that kind,
+// and looking each pixel up took twice as long as the colour rows.
+__attribute__((target("ssse3"))) int ConvertGreyRowShuffled(const unsigned char* in, uint32_t* out, int width) {
+    const __m128i invert = _mm_set1_epi8(-1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i spread[4] = {
+        _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1),
+        _mm_setr_epi8(4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1),
+        _mm_setr_epi8(8, 8, 8, -1, 9, 9, 9, -1, 10, 10, 10, -1, 11, 11, 11, -1),
+        _mm_setr_epi8(12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1)};
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i brightness = _mm_xor_si128(levels, invert);
+        for (int i = 0; i < 4; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4 * i),
+                             _mm_or_si128(_mm_shuffle_epi8(brightness, spread[i]), opaque));
+    }
+    return x;
+}
+
 bool CanShuffle() {
     static const bool can = __builtin_cpu_supports("ssse3");
     return can;
@@ -60,6 +82,16 @@ void ConvertBgrRow(const unsigned char* in, uint32_t* out, int width) {
     }
 #endif
     for (; x < width; ++x, in += 3, ++out) *out = OpaquePixel(in);
+}
+
+void ConvertGreyRow(const unsigned char* in, uint32_t* out, int width, int grays, const uint32_t words[256]) {
+    int x = 0;
+#ifdef QF_SHUFFLE_ROWS
+    if (grays == 256 && CanShuffle()) x = ConvertGreyRowShuffled(in, out, width);
+#else
+    (void)grays;
+#endif
+    for (; x < width; ++x) out[x] = words[in[x]];
 }
 
 void FillTopDownPaintColumns(const RgbImage* image, unsigned char* paintBits, long long bytesPerLine, int column) {

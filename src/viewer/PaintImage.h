@@ -16,6 +16,11 @@ inline uint32_t PaintWord(int r, int g, int b) {
 // One row of blue, green, red bytes as the paint image's words.
 void ConvertBgrRow(const unsigned char* in, uint32_t* out, int width);
 
+// One row of a grey picture of `grays` levels as the paint image's words,
+// `words` giving the opaque word of each level; for 256 levels they must be
+// those of brightness 255 - level, which are then computed, not looked up.
+void ConvertGreyRow(const unsigned char* in, uint32_t* out, int width, int grays, const uint32_t words[256]);
+
 // Makes `paint` a top-down copy of a bottom-up picture, in its own buffer
 // when that has the picture's size; a null image for a null or empty picture.
 void FillTopDownPaintImage(const RgbImage* image, QImage& paint);

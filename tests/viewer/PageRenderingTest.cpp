@@ -66,14 +66,18 @@ LibraryPicture HandMadePicture(bool colour, int grays, int rows, int columns) {
 TEST(PageRendering, PaintColumnsFromTheLibrarysPictureMatchThoseOfThePagesPicture) {
     struct Case {
         bool colour;
-        int grays, rows, columns;
+        int grays, rows, columns, w;
     };
-    const Case cases[] = {{false, 2, 6, 8}, {false, 5, 6, 8}, {false, 256, 6, 8}, {true, 0, 6, 8},
-                          {false, 4, 4, 5}, {true, 0, 3, 8},   {true, 0, 6, 6}};
-    const int w = 8, h = 6, column = 3, paintWidth = 14;
+    // Rows of 256 grey levels go sixteen pixels a step: widths around the steps.
+    const Case cases[] = {{false, 2, 6, 8, 8},    {false, 5, 6, 8, 8},    {false, 256, 6, 8, 8},
+                          {true, 0, 6, 8, 8},     {false, 4, 4, 5, 8},    {true, 0, 3, 8, 8},
+                          {true, 0, 6, 6, 8},     {false, 256, 6, 16, 16}, {false, 256, 6, 33, 33},
+                          {false, 256, 3, 47, 50}, {false, 5, 6, 40, 40}};
+    const int h = 6, column = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.colour ? "colour " : "grey ") << c.grays << " " << c.rows << "x"
-                                        << c.columns);
+                                        << c.columns << " in " << c.w);
+        const int w = c.w, paintWidth = w + 6;
         const LibraryPicture picture = HandMadePicture(c.colour, c.grays, c.rows, c.columns);
         RgbImage* page = PictureImage(picture, w, h, 10, 20, 30);
         ASSERT_NE(page, nullptr);
