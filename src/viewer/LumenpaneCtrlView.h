@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "pageturn/PageTurn.h"
@@ -204,6 +205,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -301,6 +303,8 @@ private:
     // again, and a size change that came during a page turn.
     void PostShownFollowUps();
     int m_bHanjaDown = 0;
+    // The keys pressed while the view had the focus and not let go yet.
+    std::set<int> m_keysPressedHere;
     // The wait cursor over the whole program while the cursor state is 0.
     bool m_bWaitOverride = false;
 };

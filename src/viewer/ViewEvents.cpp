@@ -1,5 +1,6 @@
 // Qt's events of the page view, handed to its message handlers.
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -51,15 +52,30 @@ void CLumenpaneCtrlView::wheelEvent(QWheelEvent* event) {
 }
 
 void CLumenpaneCtrlView::keyPressEvent(QKeyEvent* event) {
-    OnKeyDown(VirtualKeyOf(event->key(), event->modifiers()), event->count(), event->modifiers());
+    const int key = VirtualKeyOf(event->key(), event->modifiers());
+    m_keysPressedHere.insert(key);
+    OnKeyDown(key, event->count(), event->modifiers());
     event->accept();
 }
 
 // A held key repeats its press and release; only the last release lets it go.
 void CLumenpaneCtrlView::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
-        OnKeyUp(VirtualKeyOf(event->key(), event->modifiers()), event->count(), event->modifiers());
     event->accept();
+    if (event->isAutoRepeat()) return;
+    const int key = VirtualKeyOf(event->key(), event->modifiers());
+    // Keys act when let go, and a dialog closes on the press: the Enter that
+    // accepted a file dialog would otherwise zoom the spread it opened.
+    if (m_keysPressedHere.erase(key) == 0) {
+        ReadCtrlState(event->modifiers(), key, true);
+        return;
+    }
+    OnKeyUp(key, event->count(), event->modifiers());
+}
+
+// Keys held as the focus leaves are let go elsewhere.
+void CLumenpaneCtrlView::focusOutEvent(QFocusEvent* event) {
+    m_keysPressedHere.clear();
+    QWidget::focusOutEvent(event);
 }
 
 void CLumenpaneCtrlView::resizeEvent(QResizeEvent* event) {

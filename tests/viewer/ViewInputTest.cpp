@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFocusEvent>
 
 #include <atomic>
 #include <mutex>
@@ -334,6 +335,28 @@ TEST_F(ViewInput, EnterZoomsAtTheMouse) {
     TypeKey(view, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_EQ(s().m_nZoom, 0);
+}
+
+// A dialog closes on a key's press, and the release then reaches the view:
+// a key let go there whose press it never saw does nothing.
+TEST_F(ViewInput, AKeyPressedElsewhereDoesNothingWhenLetGoHere) {
+    QCursor::setPos(view->mapToGlobal(Centre()));
+    for (int key : {Qt::Key_Return, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Plus}) {
+        SCOPED_TRACE(key);
+        SendKey(view, QEvent::KeyRelease, key);
+        EXPECT_FALSE(DisplayRunning(view));
+        EXPECT_EQ(s().m_nLeftPage.load(), 10);
+        EXPECT_EQ(s().m_bZoomed.load(), 0);
+    }
+    // A press seen before the focus left is let go elsewhere too.
+    SendKey(view, QEvent::KeyPress, Qt::Key_PageDown);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(view, &focusOut);
+    SendKey(view, QEvent::KeyRelease, Qt::Key_PageDown);
+    EXPECT_EQ(s().m_nLeftPage.load(), 10);
+    TypeKey(view, Qt::Key_PageDown);
+    ASSERT_TRUE(WaitForPicture(view));
+    EXPECT_EQ(s().m_nLeftPage.load(), 12);
 }
 
 TEST(ViewInputWithoutDocument, MouseAndWheelAreIgnoredAndKeysAskForADocument) {
