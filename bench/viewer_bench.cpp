@@ -67,9 +67,10 @@ const std::string kDocs = QF_SAMPLE_DOC_DIR;
 // span about five seconds, so that one slow stretch of either side sways the
 // median less.
 constexpr int kOpenPairs = 81;
-// A warm-up move and 21 timed ones take the Russian book (48 pages) from its
-// spread (2, 3) to its last; its moves stay far inside their limit.
-constexpr int kMovePairs = 21;
+// Moves go back to the spread (2, 3) once the next would pass the last page:
+// 21 of them, which fitted into the Russian book (48 pages), moved the ratio
+// by up to 0.3 between runs.
+constexpr int kMovePairs = 81;
 constexpr int kPagingPairs = 7;
 constexpr int kBigPages = 1000;
 constexpr int kEarlyPages = 20;
@@ -279,9 +280,12 @@ struct Pairs {
 };
 
 // A warm-up pair and then `count` pairs; the side that goes first alternates.
-Pairs MeasurePairs(int count, const std::function<double()>& viewSide, const std::function<double()>& librarySide) {
+// `beforePair`, when given, runs untimed before each pair.
+Pairs MeasurePairs(int count, const std::function<double()>& viewSide, const std::function<double()>& librarySide,
+                   const std::function<void()>& beforePair = {}) {
     Pairs pairs;
     for (int i = 0; i <= count && !pairs.failed; ++i) {
+        if (beforePair) beforePair();
         double a = 0, b = 0;
         if (i % 2) {
             b = librarySide();
@@ -343,13 +347,21 @@ void PageMoveDecoded(const std::string& name) {
     GP<DJVU::DjVuDocument> doc = LibraryDocument(path);
     if (!doc || ViewOpen(host, watch, path) < 0) return;
     const int pw = view->m_state.m_nDisplayWidth, ph = view->m_state.m_nDisplayHeight;
-    // Page 1 to the spread (2, 3); the moves below each find their pages decoded.
-    QElapsedTimer clock;
-    clock.start();
-    watch.Arm(nullptr, clock);
-    view->OnNextPage();
-    watch.WaitPainted();
-    WaitIdle(view);
+    // One command to its painted spread, with nothing of it left running.
+    auto settle = [&](void (View::*command)()) {
+        QElapsedTimer clock;
+        clock.start();
+        watch.Arm(watch.Shown(), clock);
+        (view->*command)();
+        watch.WaitPainted();
+        WaitIdle(view);
+    };
+    // To the spread (2, 3); the moves below each find their pages decoded.
+    auto toSecondSpread = [&] {
+        if (view->m_state.m_nLeftPage != 0) settle(&View::OnFirstPage);
+        settle(&View::OnNextPage);
+    };
+    toSecondSpread();
     // The library renders the pages of the pair's move: shown already when the
     // view went first, the next spread's when the library goes first.
     bool viewMoved = false;
@@ -370,6 +382,9 @@ void PageMoveDecoded(const std::string& name) {
             timer.start();
             if (!LibraryRender(*a, pw, ph) || !LibraryRender(*b, pw, ph)) return -1.0;
             return MsSince(timer);
+        },
+        [&] {
+            if (view->m_state.m_nLeftPage + 3 > view->m_state.m_nPageCount) toSecondSpread();
         });
     PrintRatio("page move", name, pw, ph, pairs, "2 pages", 1.2);
 }
