@@ -34,8 +34,8 @@ int NiceOffsetOfKind(int kind) {
     return kNiceStepsPerLevel * (highest - value);
 }
 
-WorkerThread::WorkerThread(ThreadProc proc, void* param, int priorityKind)
-    : m_proc(proc), m_param(param), m_priorityKind(priorityKind) {}
+WorkerThread::WorkerThread(ThreadProc proc, void* param, int priorityKind, std::function<void()> leave)
+    : m_proc(proc), m_param(param), m_leave(std::move(leave)), m_priorityKind(priorityKind) {}
 
 int WorkerThread::PriorityValue() const {
     int value = 0;
@@ -43,10 +43,11 @@ int WorkerThread::PriorityValue() const {
     return value;
 }
 
-std::shared_ptr<WorkerThread> WorkerThread::Start(ThreadProc proc, void* param, int priorityKind) {
+std::shared_ptr<WorkerThread> WorkerThread::Start(ThreadProc proc, void* param, int priorityKind,
+                                                 std::function<void()> leave) {
     int value = 0;
     if (!proc || !PriorityValueOfKind(priorityKind, &value)) return nullptr;
-    std::shared_ptr<WorkerThread> worker(new WorkerThread(proc, param, priorityKind));
+    std::shared_ptr<WorkerThread> worker(new WorkerThread(proc, param, priorityKind, std::move(leave)));
     // The thread keeps its own reference, so the object outlives both sides.
     if (!RunOnPooledThread(NiceOffsetOfKind(priorityKind), [worker] { worker->Run(); })) return nullptr;
     return worker;
@@ -64,6 +65,7 @@ void WorkerThread::Run() {
     } catch (...) {
         std::fprintf(stderr, "worker thread ended by an exception\n");
     }
+    if (m_leave) m_leave();
     m_exitCode.store(code, std::memory_order_release);
     m_running.store(false, std::memory_order_release);
     t_current = nullptr;

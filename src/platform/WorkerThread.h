@@ -3,6 +3,7 @@
 // names the thread, says whether it still runs and stays valid after it ends.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -17,9 +18,12 @@ constexpr int kMaxPriorityKind = 3;
 
 class WorkerThread : public std::enable_shared_from_this<WorkerThread> {
 public:
-    // Starts `proc(param)` at once on a kept or new thread. Null when the
-    // kind is out of range or the thread cannot be started.
-    static std::shared_ptr<WorkerThread> Start(ThreadProc proc, void* param, int priorityKind);
+    // Starts `proc(param)` at once on a kept or new thread, then `leave` on
+    // that thread once `proc` has returned or thrown (its locals destroyed)
+    // and before the thread counts as ended. Null when the kind is out of
+    // range or the thread cannot be started.
+    static std::shared_ptr<WorkerThread> Start(ThreadProc proc, void* param, int priorityKind,
+                                               std::function<void()> leave = {});
 
     // The worker object of the calling thread; null on threads not started here.
     static WorkerThread* Current();
@@ -35,11 +39,12 @@ public:
     WorkerThread& operator=(const WorkerThread&) = delete;
 
 private:
-    WorkerThread(ThreadProc proc, void* param, int priorityKind);
+    WorkerThread(ThreadProc proc, void* param, int priorityKind, std::function<void()> leave);
     void Run();
 
     ThreadProc m_proc;
     void* m_param;
+    std::function<void()> m_leave;
     int m_priorityKind;
     std::atomic<bool> m_running{true};
     std::atomic<unsigned> m_exitCode{0};

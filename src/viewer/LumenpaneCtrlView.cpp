@@ -43,10 +43,6 @@ void CLumenpaneCtrlView::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     m_bClosing = 1;
-    // The resize worker can start a display worker: it goes first, so that
-    // no worker is registered once the wait below has seen none.
-    while (m_resizeThread && m_resizeThread->IsRunning()) platform::SleepMs(5);
-    m_resizeThread.reset();
     WaitForWorkerThreads();
     FreeTurnImages();
 }

@@ -25,6 +25,10 @@
 #include "viewer/ThreadRegistry.h"
 #include "viewer/ViewerState.h"
 
+namespace spread {
+struct PageSize;
+}
+
 namespace DJVU {
 class GRect;
 class GUTF8String;
@@ -81,7 +85,7 @@ public:
     static unsigned DisplayThread(void* view);
     static unsigned PanThread(void* view);
     static unsigned ResizeDebounceThread(void* view);
-    // Starts the resize worker outside the registry; the view waits for it when it closes.
+    // Starts the resize worker; false when the registry refuses it.
     bool StartResizeWorker();
     // Waits until pages a and b are decoded or no decode worker can still
     // decode them; false when the view is closing.
@@ -97,6 +101,9 @@ public:
     void ApplyFitRule();
     // The zoom size rule for m_nZoom, into the display size.
     void ApplyZoomRule();
+    // A page size from a size rule, into the display size (the width cut
+    // to the width rule while the spread is not taller than the view).
+    void StoreDisplaySize(const spread::PageSize& size);
     void OnZoomIn();
     void OnZoomOut();
     void OnFitPage();
@@ -128,6 +135,8 @@ public:
     void OnKeyDown(int virtualKey, int repeatCount, Qt::KeyboardModifiers flags);
     void OnKeyUp(int virtualKey, int repeatCount, Qt::KeyboardModifiers flags);
     void OnSize(int type, int cx, int cy);
+    // Tries the size change again once the registry may have room for a resize worker.
+    void RetryResizeLater();
     // Moves the zoomed spread by (dx, dy) through the pan worker; 0, or -1 when it was refused.
     int PanBy(int dx, int dy);
 
@@ -259,6 +268,14 @@ private:
     // The frame of the running turn over the whole view.
     void PaintTurnFrame(QPainter& painter);
     unsigned PanPicture();
+    // The resize worker's run: 0 once a display worker has started for the
+    // last size, 1 when told to stop.
+    unsigned DebounceResize();
+    // Sleeps in slices; false when the calling worker is told to stop meanwhile.
+    bool SleepUnlessStopped(uint32_t ms);
+    // Asks the workers of `proc` to stop and waits until they have left;
+    // false when the calling worker is told to stop meanwhile.
+    bool StopAndWaitFor(platform::ThreadProc proc);
     // Runs a worker's body; a library error or a failed allocation ends the
     // worker early (result 1) and leaves the view usable.
     unsigned RunWorkerBody(const std::function<unsigned()>& body);
@@ -283,7 +300,6 @@ private:
     const RgbImage* m_pPaintSource = nullptr;
     QImage m_spareImage;
     bool m_bDestroyed = false;
-    std::shared_ptr<platform::WorkerThread> m_resizeThread;
 
     // Input.
     enum class PanOutcome { Unchanged, Busy, Started, Refused };

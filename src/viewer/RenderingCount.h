@@ -25,14 +25,14 @@ public:
         { std::lock_guard<std::mutex> lock(m_lock); }
         m_zero.notify_all();
     }
-    // Until the count is zero, `stop` says so (asked every `poll`), or
-    // `bound` has passed; true when the count is zero.
+    // Until the count is zero, `stop` says so (asked every `poll`), pages
+    // are awaited, or `bound` has passed; true when the count is zero.
     bool WaitForZero(std::chrono::milliseconds bound, std::chrono::milliseconds poll,
                      const std::function<bool()>& stop) {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         std::unique_lock<std::mutex> lock(m_lock);
         while (m_count.load() > 0) {
-            if (stop()) return false;
+            if (m_awaiting.load() > 0 || stop()) return false;
             const auto now = std::chrono::steady_clock::now();
             if (now >= deadline) return false;
             m_zero.wait_for(lock, std::min<std::chrono::steady_clock::duration>(poll, deadline - now));
@@ -41,9 +41,34 @@ public:
     }
 
 private:
+    friend class PagesAwaited;
+    void BeginAwaiting() {
+        ++m_awaiting;
+        { std::lock_guard<std::mutex> lock(m_lock); }
+        m_zero.notify_all();
+    }
+    void EndAwaiting() { --m_awaiting; }
+
     std::atomic<int> m_count{0};
+    // Waits for decoded pages under way (see PagesAwaited).
+    std::atomic<int> m_awaiting{0};
     std::mutex m_lock;
     std::condition_variable m_zero;
+};
+
+// Held while a thread waits for decoded pages: the user-interface thread in
+// a page move, a display worker for its spread. Meanwhile decoding ahead
+// waits for no rendering and no paint, since the waiter may be the very
+// thread that would run them, and the wait would go round in a circle.
+class PagesAwaited {
+public:
+    explicit PagesAwaited(RenderingGauge& gauge) : m_gauge(gauge) { m_gauge.BeginAwaiting(); }
+    ~PagesAwaited() { m_gauge.EndAwaiting(); }
+    PagesAwaited(const PagesAwaited&) = delete;
+    PagesAwaited& operator=(const PagesAwaited&) = delete;
+
+private:
+    RenderingGauge& m_gauge;
 };
 
 // A count made for a display worker about to be started; given back unless

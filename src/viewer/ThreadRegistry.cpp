@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/Clock.h"
+
 namespace {
 
 ThreadEntry* NewEntry() {
@@ -40,13 +42,18 @@ platform::WorkerThread* CThreadRegistry::StartThread(platform::ThreadProc proc, 
     }
     entry->nKind = kind;
     entry->pfnThread = proc;
-    entry->pThread = platform::WorkerThread::Start(proc, param, kind);
+    entry->pThread = platform::WorkerThread::Start(proc, param, kind, [this] { Leave(); });
     if (!entry->pThread) {
         ListRemove(m_pEntries, m_pEntries->pHead->pNext.load(), kListTakeElement);
         DeleteEntry(entry);
         return nullptr;
     }
     return entry->pThread.get();
+}
+
+void CThreadRegistry::Leave() {
+    if (const int delay = m_leaveDelayMs.load()) platform::SleepMs(delay);
+    Unregister(platform::WorkerThread::Current());
 }
 
 ThreadEntry* CThreadRegistry::FindLocked(platform::WorkerThread* thread) {

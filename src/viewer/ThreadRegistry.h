@@ -1,6 +1,8 @@
 #pragma once
 // The page view's record of its running workers: which ones run, a stop flag
-// for each, and how many are still active. Workers remove their own entry.
+// for each, and how many are still active. A worker leaves the registry after
+// its thread function has returned, its locals destroyed: whoever waits for
+// the registry to empty may then free what the workers used.
 
 #include <atomic>
 #include <memory>
@@ -29,6 +31,7 @@ public:
     CThreadRegistry(const CThreadRegistry&) = delete;
     CThreadRegistry& operator=(const CThreadRegistry&) = delete;
 
+    // The worker's entry is removed on its own thread once `proc` has returned or thrown.
     platform::WorkerThread* StartThread(platform::ThreadProc proc, void* param, int kind);
     int Unregister(platform::WorkerThread* thread);
     int RequestStop(platform::ThreadProc proc);
@@ -38,23 +41,16 @@ public:
     // Only the worker that owns the entry may keep it: only it removes it.
     ThreadEntry* FindEntry(platform::WorkerThread* thread);
 
+    // Tests only: every worker waits this long between the end of its
+    // thread function and leaving, so that its last steps are slow.
+    void SetLeaveDelayForTests(int ms) { m_leaveDelayMs = ms; }
+
 private:
     ThreadEntry* FindLocked(platform::WorkerThread* thread);
+    // The calling worker's way out, after its thread function.
+    void Leave();
 
     std::recursive_mutex m_cs;
     LinkedList* m_pEntries;
-};
-
-// Removes the calling worker's entry on every way out of its thread function.
-class RegistryExitGuard {
-public:
-    explicit RegistryExitGuard(CThreadRegistry& registry)
-        : m_registry(registry), m_thread(platform::WorkerThread::Current()) {}
-    ~RegistryExitGuard() { m_registry.Unregister(m_thread); }
-    RegistryExitGuard(const RegistryExitGuard&) = delete;
-    RegistryExitGuard& operator=(const RegistryExitGuard&) = delete;
-
-private:
-    CThreadRegistry& m_registry;
-    platform::WorkerThread* m_thread;
+    std::atomic<int> m_leaveDelayMs{0};
 };

@@ -30,15 +30,19 @@ void CLumenpaneCtrlView::UpdateScrollLimits() {
 }
 
 void CLumenpaneCtrlView::ApplyFitRule() {
-    const spread::PageSize size = spread::FitPageSize(m_state.m_rcPageArea.Width(), m_state.m_rcPageArea.Height(),
-                                                      m_state.m_nPageWidth100, m_state.m_nPageHeight100);
-    m_state.m_nDisplayWidth = size.width;
-    m_state.m_nDisplayHeight = size.height;
+    StoreDisplaySize(spread::FitPageSize(m_state.m_rcPageArea.Width(), m_state.m_rcPageArea.Height(),
+                                         m_state.m_nPageWidth100, m_state.m_nPageHeight100));
 }
 
 void CLumenpaneCtrlView::ApplyZoomRule() {
-    const spread::PageSize size =
-        spread::ZoomPageSize(m_state.m_nZoom, m_state.m_nPageWidth100, m_state.m_nPageHeight100);
-    m_state.m_nDisplayWidth = size.width;
+    StoreDisplaySize(spread::ZoomPageSize(m_state.m_nZoom, m_state.m_nPageWidth100, m_state.m_nPageHeight100));
+}
+
+void CLumenpaneCtrlView::StoreDisplaySize(const spread::PageSize& size) {
+    // A spread no taller than the view is rendered as two whole pages, each
+    // a whole number of 4-pixel groups wide. The width is cut here, where it
+    // is set, so that no display worker writes it back over a newer one.
+    const bool whole = size.height <= m_state.m_rcView.Height();
+    m_state.m_nDisplayWidth = whole ? spread::CutToMultipleOf4(size.width) : size.width;
     m_state.m_nDisplayHeight = size.height;
 }

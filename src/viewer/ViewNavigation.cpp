@@ -237,6 +237,7 @@ bool CLumenpaneCtrlView::OnCommand(int id, int notification) {
         m_state.m_nSavedCursorState = m_state.m_nCursorState;
         m_state.m_nCursorState = 0;
         bool closing = false;
+        const PagesAwaited awaited(m_rendering);
         while (DecoderRunning(*this) && !(closing = m_bClosing != 0)) platform::SleepMs(kPagePollMs);
         m_state.m_nCursorState = m_state.m_nSavedCursorState;
         if (closing) return false;

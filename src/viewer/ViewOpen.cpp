@@ -106,8 +106,9 @@ int CLumenpaneCtrlView::OpenDocument(const std::string& location) {
 }
 
 bool CLumenpaneCtrlView::StopAllWorkers() {
+    // The resize worker among them: it would start a display worker.
     const platform::ThreadProc users[] = {&DecodePagesThread, &DisplayThread, &PanThread, &RenderLeftPageThread,
-                                          &RenderRightPageThread};
+                                          &RenderRightPageThread, &ResizeDebounceThread};
     for (platform::ThreadProc proc : users) m_threads.RequestStop(proc);
     auto anyRunning = [&] {
         for (platform::ThreadProc proc : users)

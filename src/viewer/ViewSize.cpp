@@ -3,8 +3,16 @@
 // page turn waits for the turn's end.
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include "viewer/LumenpaneCtrlView.h"
+
+namespace {
+
+// The resize worker's own quiet time: a retried start renders no sooner.
+constexpr int kResizeRetryMs = 700;
+
+}  // namespace
 
 void CLumenpaneCtrlView::OnSize(int, int, int) {
     if (!m_state.m_pDocument || !m_state.m_bDocOpen || m_bClosing || !m_bShownOnce) return;
@@ -12,17 +20,26 @@ void CLumenpaneCtrlView::OnSize(int, int, int) {
         m_bResizePending = 1;
         return;
     }
-    if (m_nResizeCount == 0) {
-        StartResizeWorker();
-        if (m_bClosing) return;
+    // Counted only for a resize worker that waits for it: one that cannot
+    // start leaves the count at 0 and is tried again after the quiet time.
+    if (++m_nResizeCount == 1 && !StartResizeWorker()) {
+        m_nResizeCount = 0;
+        RetryResizeLater();
     }
-    ++m_nResizeCount;
+    if (m_bClosing) return;
     ComputeSpreadLayout();
     if (m_state.m_nZoom != 0)
         ApplyZoomRule();
     else
         ApplyFitRule();
     UpdateScrollLimits();
+}
+
+void CLumenpaneCtrlView::RetryResizeLater() {
+    // Dropped with the view; a size change that started a worker meanwhile makes it needless.
+    QTimer::singleShot(kResizeRetryMs, this, [this] {
+        if (m_nResizeCount == 0) OnSize(0, width(), height());
+    });
 }
 
 // Called once the spread is shown, a turn's included: its turn has ended, so

@@ -33,16 +33,6 @@ bool HasPage(LinkedList* list, int page) {
     return false;
 }
 
-// Wakes the page waits once the decode worker has left the registry: the
-// pages it has not listed will not come from it.
-struct WakePageWaitsOnExit {
-    CViewerState& state;
-    ~WakePageWaitsOnExit() {
-        { std::lock_guard<std::mutex> lock(state.m_pagesLock); }
-        state.m_pagesListed.notify_all();
-    }
-};
-
 }  // namespace
 
 int CLumenpaneCtrlView::IsPagePending(int page) {
@@ -60,13 +50,15 @@ bool CLumenpaneCtrlView::WaitForPages(int a, int b) {
 }
 
 bool CLumenpaneCtrlView::AwaitPages(int a, int b, const std::function<bool()>& stop) {
+    if (!IsPagePending(a) && !IsPagePending(b)) return !stop();
+    const PagesAwaited awaited(m_rendering);
     std::unique_lock<std::mutex> lock(m_state.m_pagesLock);
     while (PendingLocked(a) || PendingLocked(b)) {
         if (stop()) return false;
         // A page that no running decoder will add is not waited for.
         if (!m_threads.IsRunning(&DecodePagesThread)) break;
-        // Woken when a page is listed or a decode worker ends; the poll
-        // interval still bounds the wait for the stop and closing flags.
+        // Woken when a page is listed; the poll interval bounds the wait
+        // for a decode worker's end and for the stop and closing flags.
         m_state.m_pagesListed.wait_for(lock, std::chrono::milliseconds(10));
     }
     return !stop();
@@ -80,8 +72,6 @@ bool CLumenpaneCtrlView::ShouldStop() {
 
 unsigned CLumenpaneCtrlView::DecodePagesThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    WakePageWaitsOnExit wake{view->m_state};
-    RegistryExitGuard registered(view->m_threads);
     // A library error ends this worker; the pages it could not add show blank.
     return view->RunWorkerBody([view] { return view->DecodePages(); });
 }

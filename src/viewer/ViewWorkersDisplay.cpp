@@ -71,7 +71,6 @@ using JobHandle = std::shared_ptr<RenderJob>;
 unsigned RunRenderJob(void* param) {
     auto* handle = static_cast<JobHandle*>(param);
     CLumenpaneCtrlView* view = (*handle)->view;
-    RegistryExitGuard registered(view->m_threads);
     const JobHandle job = std::move(*handle);
     delete handle;
     if (job->canvas) {
@@ -176,7 +175,6 @@ bool CLumenpaneCtrlView::LockDisplay(std::unique_lock<std::mutex>& lock) {
 unsigned CLumenpaneCtrlView::DisplayThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
     RenderingCount rendering(view->m_rendering);
-    RegistryExitGuard registered(view->m_threads);
     InputReadyOnExit inputReady{view->m_bInputReady};
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     const bool locked = view->LockDisplay(displayLock);
@@ -229,8 +227,8 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     JobHandle jobs[2];
     SpreadPagePictures pagePictures(*this, jobs);
     if (!m_state.m_bZoomed) {
+        // Already cut where it was set; the worker writes none of the view's numbers.
         const int pw = spread::CutToMultipleOf4(m_state.m_nDisplayWidth);
-        m_state.m_nDisplayWidth = pw;
         if (pw > 0 && ph > 0) {
             platform::WorkerThread* started[2] = {};
             // A turn composes its own frames; otherwise the workers fill the spread's pictures.

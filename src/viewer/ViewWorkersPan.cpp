@@ -20,7 +20,6 @@ RgbImage* CLumenpaneCtrlView::RenderSpreadRect(int leftPage, int pw, int ph, int
 
 unsigned CLumenpaneCtrlView::PanThread(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    RegistryExitGuard registered(view->m_threads);
     std::unique_lock<std::mutex> displayLock(view->m_displayLock, std::defer_lock);
     if (!view->LockDisplay(displayLock)) return 1;
     return view->RunWorkerBody([view] { return view->PanPicture(); });

@@ -1,4 +1,6 @@
-// The resize worker: one re-rendering after the window has kept its size for 700 ms.
+// The resize worker: one re-rendering after the window has kept its size for
+// 700 ms. It is a registered worker like the others: an open or the close
+// stops it and waits until it has left.
 
 #include "platform/Clock.h"
 #include "viewer/LumenpaneCtrlView.h"
@@ -6,51 +8,56 @@
 namespace {
 
 constexpr uint32_t kQuietMs = 700;
-// The sleep is cut into slices so that closing the view never waits for it.
+// The sleep is cut into slices so that a stop never waits for it.
 constexpr uint32_t kSliceMs = 10;
 
-// False when the view started closing during the sleep.
-bool SleepUnlessClosing(CLumenpaneCtrlView* view, uint32_t ms) {
-    for (uint32_t slept = 0; slept < ms; slept += kSliceMs) {
-        if (view->m_bClosing) return false;
-        platform::SleepMs(kSliceMs);
-    }
-    return !view->m_bClosing;
+}  // namespace
+
+bool CLumenpaneCtrlView::StartResizeWorker() { return m_threads.StartThread(&ResizeDebounceThread, this, 0); }
+
+unsigned CLumenpaneCtrlView::ResizeDebounceThread(void* param) {
+    auto* view = static_cast<CLumenpaneCtrlView*>(param);
+    const unsigned result = view->DebounceResize();
+    // Stopped, the size changes it counted are dropped with it: whoever
+    // stopped it lays the view out again, and the next change starts a new worker.
+    if (result != 0) view->m_nResizeCount = 0;
+    return result;
 }
 
-// Asks the running workers of `proc` to stop and waits until they have left.
-bool StopAndWait(CLumenpaneCtrlView* view, platform::ThreadProc proc) {
-    if (!view->m_threads.IsRunning(proc)) return true;
-    view->m_threads.RequestStop(proc);
-    while (view->m_threads.IsRunning(proc)) {
-        if (view->m_bClosing) return false;
+bool CLumenpaneCtrlView::SleepUnlessStopped(uint32_t ms) {
+    for (uint32_t slept = 0; slept < ms; slept += kSliceMs) {
+        if (ShouldStop()) return false;
+        platform::SleepMs(kSliceMs);
+    }
+    return !ShouldStop();
+}
+
+bool CLumenpaneCtrlView::StopAndWaitFor(platform::ThreadProc proc) {
+    if (!m_threads.IsRunning(proc)) return true;
+    m_threads.RequestStop(proc);
+    while (m_threads.IsRunning(proc)) {
+        if (ShouldStop()) return false;
         platform::SleepMs(kSliceMs);
     }
     return true;
 }
 
-}  // namespace
-
-bool CLumenpaneCtrlView::StartResizeWorker() {
-    m_resizeThread = platform::WorkerThread::Start(&ResizeDebounceThread, this, 0);
-    return m_resizeThread != nullptr;
-}
-
-unsigned CLumenpaneCtrlView::ResizeDebounceThread(void* param) {
-    auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    int seen = view->m_nResizeCount;
+unsigned CLumenpaneCtrlView::DebounceResize() {
+    int seen = m_nResizeCount;
     for (;;) {
-        if (!SleepUnlessClosing(view, kQuietMs)) return 1;
-        const int now = view->m_nResizeCount;
-        if (now == seen) break;
-        seen = now;
+        if (!SleepUnlessStopped(kQuietMs)) return 1;
+        const int now = m_nResizeCount;
+        if (now != seen) {
+            seen = now;
+            continue;
+        }
+        if (!StopAndWaitFor(&PanThread) || !StopAndWaitFor(&DisplayThread)) return 1;
+        if (ShouldStop()) return 1;
+        // A refused display worker is tried again after the next quiet
+        // time: nothing else would render the new size.
+        if (!StartDisplayWorker(2)) continue;
+        // A size change counted since the last look keeps the count: its
+        // layout may have come after the display worker read it.
+        if (m_nResizeCount.compare_exchange_strong(seen, 0)) return 0;
     }
-    if (!StopAndWait(view, &PanThread) || !StopAndWait(view, &DisplayThread)) return 1;
-    if (view->m_bClosing) return 1;
-    if (!view->StartDisplayWorker(2)) {
-        view->m_nResizeCount = 0;
-        return static_cast<unsigned>(-1);
-    }
-    view->m_nResizeCount = 0;
-    return 0;
 }

@@ -131,8 +131,7 @@ void CLumenpaneCtrlView::ToggleZoomAt(int x, int y) {
     const PixelRect view = m_state.m_rcView.Load();
     const spread::ClickZoom zoom =
         spread::ClickZoomSize(view.Width(), m_state.m_nPageWidth100, m_state.m_nPageHeight100);
-    m_state.m_nDisplayWidth = zoom.page.width;
-    m_state.m_nDisplayHeight = zoom.page.height;
+    StoreDisplaySize(zoom.page);
     m_state.m_nZoom = zoom.zoom;
     m_ptAnchor = spread::ClickZoomAnchor(m_ptAnchor, view);
     const PixelPoint scroll = spread::ScrollZoomingIn(SavedOf(m_state), m_ptAnchor, zoom.page.width,

@@ -15,8 +15,9 @@
 
 namespace {
 
-// Workers that follow the registry's calling pattern: find their entry, run
-// until asked to stop (or released by the test), then unregister.
+// Workers that follow the registry's calling pattern: find their entry and
+// run until asked to stop (or released by the test); the registry removes
+// the entry once they have returned.
 struct Shared {
     CThreadRegistry* registry;
     std::atomic<bool> release{false};
@@ -25,7 +26,6 @@ struct Shared {
 
 unsigned StoppableWorker(void* param) {
     auto* shared = static_cast<Shared*>(param);
-    RegistryExitGuard guard(*shared->registry);
     ThreadEntry* self = shared->registry->FindEntry(platform::WorkerThread::Current());
     shared->entered++;
     while (self && !self->bStop.load() && !shared->release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -34,9 +34,7 @@ unsigned StoppableWorker(void* param) {
 
 unsigned OtherWorker(void* param) { return StoppableWorker(param); }
 
-unsigned ThrowingWorker(void* param) {
-    auto* shared = static_cast<Shared*>(param);
-    RegistryExitGuard guard(*shared->registry);
+unsigned ThrowingWorker(void*) {
     throw std::runtime_error("decoder failed");
 }
 
@@ -82,7 +80,6 @@ struct NiceProbe {
 
 unsigned NiceWorker(void* param) {
     auto* probe = static_cast<NiceProbe*>(param);
-    RegistryExitGuard guard(*probe->registry);
     probe->nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     return 0;
 }

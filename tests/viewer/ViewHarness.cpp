@@ -38,7 +38,6 @@ namespace {
 
 unsigned HoldEntry(void* param) {
     auto* view = static_cast<CLumenpaneCtrlView*>(param);
-    RegistryExitGuard registered(view->m_threads);
     ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
     while (self && !self->bStop) platform::SleepMs(2);
     return 0;

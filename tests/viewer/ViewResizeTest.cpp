@@ -45,7 +45,7 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     const spread::PageSize fit =
         spread::FitPageSize(view->width() - 40, view->height() - 40, view->m_state.m_nPageWidth100,
                             view->m_state.m_nPageHeight100);
-    EXPECT_EQ(pw, fit.width);
+    EXPECT_EQ(pw, spread::CutToMultipleOf4(fit.width));
     EXPECT_EQ(ph, fit.height);
     EXPECT_EQ(view->m_state.m_pShownImage, before);
 
@@ -69,6 +69,70 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
         EXPECT_FALSE(DisplayRunning(view));
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+}
+
+// Opens the sample and waits until no worker runs.
+void OpenAndSettle(HostedView& host, const char* name) {
+    ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument(name)), 0);
+    ASSERT_TRUE(WaitForPicture(host.view));
+    while (host.view->m_threads.CountActive() > 0) Pump(5);
+}
+
+// A resize worker still waiting for quiet when another document opens would
+// start a display worker in the middle of the open, or after it for the old
+// size: the open stops it and waits until it has left, slow as its last steps are.
+TEST(ViewResize, AnOpenStopsAPendingResizeAndWaitsForIt) {
+    HostedView host(900, 600);
+    View* view = host.view;
+    ASSERT_NO_FATAL_FAILURE(OpenAndSettle(host, "djvu3spec.djvu"));
+    view->m_threads.SetLeaveDelayForTests(100);
+    host.frame->resize(1000, 680);
+    QApplication::processEvents();
+    ASSERT_EQ(view->m_nResizeCount.load(), 1);
+
+    ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu2spec.djvu")), 0);
+    EXPECT_FALSE(view->m_threads.IsRunning(&View::ResizeDebounceThread));
+    EXPECT_EQ(view->m_nResizeCount.load(), 0);
+    view->m_threads.SetLeaveDelayForTests(0);
+    ASSERT_TRUE(WaitForPicture(view));
+    // Past the old resize worker's time, nothing renders again.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 1400 + kSchedulingSlackMs) {
+        ASSERT_FALSE(DisplayRunning(view));
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // And the next size change is rendered again.
+    host.frame->resize(960, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(view->m_nResizeCount.load(), 1);
+}
+
+// With no room in the registry for a resize worker, the size change is not
+// counted for a worker that never came, and is rendered once there is room.
+TEST(ViewResize, ASizeChangeWithoutRoomForItsWorkerIsRenderedLater) {
+    HostedView host(900, 600);
+    View* view = host.view;
+    ASSERT_NO_FATAL_FAILURE(OpenAndSettle(host, "djvu3spec.djvu"));
+    FillRegistry(view);
+    host.frame->resize(1040, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(view->m_nResizeCount.load(), 0);
+    EmptyRegistry(view);
+
+    const int pw = view->m_state.m_nDisplayWidth;
+    const int ph = view->m_state.m_nDisplayHeight;
+    auto shownSize = [view] {
+        std::lock_guard<std::mutex> lock(view->m_state.m_shownLock);
+        const RgbImage* shown = view->m_state.m_pShownImage;
+        return shown ? QSize(shown->nWidth, shown->nHeight) : QSize();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (shownSize() != QSize(2 * pw, ph) && waited.elapsed() < 5000) Pump(10);
+    EXPECT_EQ(shownSize(), QSize(2 * pw, ph));
+    EXPECT_TRUE(WaitForPicture(view));
+    EXPECT_EQ(view->m_nResizeCount.load(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include "ViewHarness.h"
@@ -191,4 +192,56 @@ TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
         EXPECT_EQ(view->m_rendering.Count(), 0);
     }
     view->m_state.m_bDocOpen = 1;
+}
+
+// Decoding ahead must not wait for a paint that only the user-interface
+// thread runs while that thread waits for the pages it decodes: a Next
+// right after the first spread's display worker, before any event is
+// handled, finds its pages decoded at once.
+TEST(ViewWorkers, NextRightAfterADisplayWorkerDoesNotWaitForItsPaint) {
+    const std::string path = fixtures::FreshTestFolder("next-at-once") + "/book.djvu";
+    fixtures::DjvuDocRecipe recipe;
+    recipe.pages = 8;
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, recipe));
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(path), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) && timer.elapsed() < 10000)
+        platform::SleepMs(1);
+    ASSERT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
+
+    timer.restart();
+    view->OnNextPage();
+    // Far below the look-ahead's 200 ms wait for each page, far above two
+    // decodings of these small pages.
+    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_EQ(view->m_state.m_nLeftPage, 2);
+}
+
+// A display worker renders a fitted spread at the width rule's width, and
+// leaves the view's width alone: a size change or zoom may have set it
+// meanwhile. The size rules give whole 4-pixel groups themselves.
+TEST(ViewWorkers, TheDisplayWorkerLeavesTheDisplayWidthAsItFindsIt) {
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_TRUE(OpenAndSettle(view, "djvu3spec.djvu"));
+    for (int i = 1; i <= 4; ++i) {
+        host.frame->resize(1100 + 3 * i, 760 + 5 * i);
+        QApplication::processEvents();
+        EXPECT_EQ(view->m_state.m_nDisplayWidth % 4, 0) << i;
+    }
+    while (view->m_threads.CountActive() > 0) Pump(5);
+    ASSERT_TRUE(WaitForPicture(view));
+
+    const int width = view->m_state.m_nDisplayWidth - 5;
+    view->m_state.m_nDisplayWidth = width;
+    ASSERT_TRUE(view->StartDisplayWorker(2));
+    ASSERT_TRUE(WaitForPicture(view));
+    EXPECT_EQ(view->m_state.m_nDisplayWidth, width);
+    RgbImage* shown = CopyShownImage(view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->nWidth, 2 * (width - width % 4));
+    FreeRgbImage(shown);
 }
