@@ -172,15 +172,25 @@ TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
     Command(ID_VIEW_NEXT_PAGE);
     Pump(100);
     ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+    const int heightBefore = View()->m_state.m_nDisplayHeight;
     Frame()->resize(Frame()->width() + 120, Frame()->height() + 60);
     QApplication::processEvents();
     EXPECT_EQ(View()->m_bResizePending.load(), 1);
     EXPECT_EQ(View()->m_nResizeCount.load(), 0);
+    EXPECT_EQ(View()->m_state.m_nDisplayHeight.load(), heightBefore);
+    // The size handling runs once the turn has ended, and its resize worker
+    // (a worker the idle wait waits for) renders the new size.
     ASSERT_TRUE(WaitForViewIdle(View()));
     Pump(50);
-    // The size handling ran once the turn had ended: the resize worker counts it.
     EXPECT_EQ(View()->m_bResizePending.load(), 0);
-    EXPECT_GT(View()->m_nResizeCount.load(), 0);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_GT(View()->m_state.m_nDisplayHeight.load(), heightBefore);
+    EXPECT_EQ(View()->m_nResizeCount.load(), 0);
+    std::lock_guard<std::mutex> lock(View()->m_state.m_shownLock);
+    const RgbImage* shown = View()->m_state.m_pShownImage;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->nWidth, 2 * View()->m_state.m_nDisplayWidth);
+    EXPECT_EQ(shown->nHeight, View()->m_state.m_nDisplayHeight);
 }
 
 TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithinAFrameAndTheWait) {
