@@ -51,6 +51,13 @@ const WorkersAtClose kWorkersAtClose[] = {
          host.view->m_threads.SetLeaveDelayForTests(100);
          ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
      }},
+    {"a spread still rendering",
+     [](HostedView& host) {
+         ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
+         Settle(host.view);
+         host.view->m_threads.SetLeaveDelayForTests(100);
+         ASSERT_TRUE(host.view->StartDisplayWorker(2));
+     }},
     {"a pan of a zoomed spread",
      [](HostedView& host) {
          ASSERT_EQ(host.view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
