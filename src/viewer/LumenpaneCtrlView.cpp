@@ -43,6 +43,8 @@ void CLumenpaneCtrlView::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     m_bClosing = 1;
+    // A page turn waiting for a paint would wait out its time: nothing paints any more.
+    m_turn.WakeForClose();
     // The resize worker can start a display worker: it goes first, so that
     // no worker is registered once the wait below has seen none.
     while (m_resizeThread && m_resizeThread->IsRunning()) platform::SleepMs(5);
