@@ -4,17 +4,14 @@
 #include <DjVmDir.h>
 #include <GException.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "viewer/IffReader.h"
 
 namespace {
 
@@ -23,97 +20,7 @@ constexpr uint32_t kMaxIncludeBytes = 4096;
 // A directory of 65535 components with long names stays well below this.
 constexpr uint32_t kMaxDirectoryBytes = 16u << 20;
 
-// One file opened for reading at offsets, without blocking on a file that
-// is no regular file.
-class FileBytes {
-public:
-    enum class Kind { Missing, NotRegular, Regular };
-
-    static Kind Open(const std::string& path, std::unique_ptr<FileBytes>* file) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) return Kind::Missing;
-        if (!S_ISREG(info.st_mode)) return Kind::NotRegular;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return Kind::Missing;
-        // The name may have been given to something else in between.
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return Kind::NotRegular;
-        }
-        file->reset(new FileBytes(fd, info));
-        return Kind::Regular;
-    }
-    ~FileBytes() { ::close(m_fd); }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
-    uint64_t Size() const { return m_size; }
-    // The file itself, whatever name it was reached by.
-    std::string Identity() const { return std::to_string(m_device) + ":" + std::to_string(m_inode); }
-    // Exactly `length` bytes from `offset`; false when the file has fewer.
-    bool Read(uint64_t offset, uint32_t length, std::string* out) const {
-        if (offset > m_size || length > m_size - offset) return false;
-        out->assign(length, '\0');
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t got = ::pread(m_fd, &(*out)[done], length - done, static_cast<off_t>(offset + done));
-            if (got <= 0) return false;
-            done += static_cast<size_t>(got);
-        }
-        return true;
-    }
-
-private:
-    FileBytes(int fd, const struct stat& info)
-        : m_fd(fd), m_size(static_cast<uint64_t>(info.st_size)), m_device(info.st_dev), m_inode(info.st_ino) {}
-    int m_fd;
-    uint64_t m_size;
-    dev_t m_device;
-    ino_t m_inode;
-};
-
-uint32_t BigEndian32(const std::string& bytes, size_t at) {
-    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-}
-
-struct Chunk {
-    std::string id;
-    uint64_t data = 0;
-    uint32_t size = 0;
-};
-
-// An IFF form: its type and the chunks directly inside it, as far as the
-// file holds them whole.
-struct Form {
-    std::string type;
-    std::vector<Chunk> chunks;
-};
-
-std::optional<Form> ReadForm(const FileBytes& file, uint64_t offset) {
-    std::string header;
-    if (!file.Read(offset, 12, &header) || header.compare(0, 4, "FORM") != 0) return std::nullopt;
-    Form form;
-    form.type = header.substr(8, 4);
-    const uint64_t end = std::min<uint64_t>(offset + 8 + BigEndian32(header, 4), file.Size());
-    for (uint64_t at = offset + 12; at + 8 <= end;) {
-        std::string chunkHeader;
-        if (!file.Read(at, 8, &chunkHeader)) break;
-        Chunk chunk{chunkHeader.substr(0, 4), at + 8, BigEndian32(chunkHeader, 4)};
-        if (chunk.data + chunk.size > end) break;
-        form.chunks.push_back(chunk);
-        // Chunks start at even offsets.
-        at = chunk.data + chunk.size + (chunk.size & 1);
-    }
-    return form;
-}
-
-// The form a DjVu file starts with, after its optional "AT&T" mark.
-uint64_t FirstFormOffset(const FileBytes& file) {
-    std::string mark;
-    return file.Read(0, 4, &mark) && mark == "AT&T" ? 4 : 0;
-}
-
+// An include chunk's text without the line ends and blanks around the name.
 std::string Trimmed(const std::string& text) {
     const char* blanks = " \t\r\n";
     const size_t first = text.find_first_not_of(blanks);
@@ -145,7 +52,7 @@ public:
     }
 
     bool Safe() {
-        const std::optional<Form> top = ReadForm(*m_main, FirstFormOffset(*m_main));
+        const std::optional<IffForm> top = ReadIffForm(*m_main, FirstFormOffset(*m_main));
         if (!top) return true;
         std::vector<Component> starts;
         if (top->type == "DJVM") {
@@ -168,9 +75,9 @@ private:
     };
 
     // The directory's entries and where their components are; false without a directory.
-    bool ReadDirectory(const Form& top) {
-        const Chunk* directory = nullptr;
-        for (const Chunk& chunk : top.chunks)
+    bool ReadDirectory(const IffForm& top) {
+        const IffChunk* directory = nullptr;
+        for (const IffChunk& chunk : top.chunks)
             if (chunk.id == "DIRM") {
                 directory = &chunk;
                 break;
@@ -244,9 +151,9 @@ private:
 
     std::vector<Component> Includes(const Component& component) {
         std::vector<Component> included;
-        const std::optional<Form> form = ReadForm(*component.file, component.offset);
+        const std::optional<IffForm> form = ReadIffForm(*component.file, component.offset);
         if (!form) return included;
-        for (const Chunk& chunk : form->chunks) {
+        for (const IffChunk& chunk : form->chunks) {
             std::string text;
             if (chunk.id != "INCL" || chunk.size > kMaxIncludeBytes || !component.file->Read(chunk.data, chunk.size, &text))
                 continue;
