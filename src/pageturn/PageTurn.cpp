@@ -34,6 +34,8 @@ int CPageTurn::FreeImages() {
         ppFlipSubImage[i] = FreeRgbImage(ppFlipSubImage[i]);
     }
     m_pComposite = FreeRgbImage(m_pComposite);
+    m_pMaskWork = FreeRgbImage(m_pMaskWork);
+    m_pLeafWork = FreeRgbImage(m_pLeafWork);
     m_pFramePicture = FreeRgbImage(m_pFramePicture);
     m_screenRows = QImage();
     return 0;

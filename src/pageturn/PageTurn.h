@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "pageturn/TurnHost.h"
@@ -58,6 +59,10 @@ public:
     int RunSmoothRolling(uint32_t elapsed);
     int RunNatural(uint32_t elapsed);
 
+    // The view is closing: a run waiting for its frame to be painted stops
+    // waiting, as the closing view paints no more.
+    void WakeForClose();
+
     // User-interface thread: the current frame over the whole view.
     void PaintSmooth(QPainter& painter, const TurnCanvas& canvas);
     void PaintRolling(QPainter& painter, const TurnCanvas& canvas);
@@ -95,6 +100,11 @@ public:
     std::mutex m_frameLock;
     TurnPane* m_pPane = nullptr;
 
+    // Makes a Natural frame into a mask and a leaf buffer as the page-curl
+    // generator's MakeFrame does; empty: the generator's own.
+    using FrameMaker = std::function<int(int frame, int forward, unsigned char* mask, unsigned char* leaf, PixelRect* rect)>;
+    FrameMaker m_makeFrame;
+
 private:
     // Composes the frame in m_pFramePicture; false when it cannot be made.
     bool ComposeFrame(int style, int v);
@@ -108,6 +118,15 @@ private:
     int CancelRun();
     // Element 0 of a Natural frame-buffer array at least `width` x `height`; false when it cannot be made.
     bool EnsureFrameBuffer(RgbImage*& buffer, int width, int height);
+    // Makes Natural frame f in the work buffers, with the frame lock free, and
+    // copies it into element 0 of the frame buffers under the lock; false
+    // when the generator makes no frame for f.
+    bool MakeNaturalFrame(int f);
+
+    // Where a Natural frame is made before it is copied in for the painter:
+    // display worker only.
+    RgbImage* m_pMaskWork = nullptr;
+    RgbImage* m_pLeafWork = nullptr;
 
     // The painters' off-screen picture of the spread's size and its pixels top
     // row first, as the toolkit draws them; user-interface thread only, kept

@@ -2,6 +2,8 @@
 // the view invalidated and the painter waited for, at most a second; an
 // early frame sleeps the rest of its budget, a late one drops the next.
 
+#include <cstring>
+
 #include "pageturn/MakeFlipFrames.h"
 #include "pageturn/PageTurn.h"
 #include "pageturn/TurnPane.h"
@@ -42,6 +44,12 @@ bool CPageTurn::ShowFrame() {
     return m_paintDone.Wait(kPaintWaitMs);
 }
 
+void CPageTurn::WakeForClose() {
+    // A run tests the closing flag before each frame and after each wait; a
+    // signal that no wait takes is dropped when the next run opens the event.
+    m_paintDone.Set();
+}
+
 int CPageTurn::RunSmoothRolling(uint32_t) {
     if (!m_pPane || m_pPane->IsClosing()) return AbortRun();
     m_nFrame = 0;
@@ -55,6 +63,7 @@ int CPageTurn::RunSmoothRolling(uint32_t) {
         if (m_pPane->IsClosing()) return AbortRun();
         m_nFrame = i;
         ShowFrame();
+        if (m_pPane->IsClosing()) return AbortRun();
         if (!SleepRestOfBudget(t0, pacing.budgetMs)) ++i;
     }
     return FinishRun();
@@ -81,9 +90,14 @@ int CPageTurn::RunNatural(uint32_t elapsed) {
         std::lock_guard<std::mutex> lock(m_frameLock);
         const int width = FlipFrameBufferWidth(m_anWidth[1]);
         const int height = m_anHeight[1];
+        // Each frame is made in a work buffer and then copied into element 0.
         if (!EnsureFrameBuffer(ppFlipMaskSubImage[0], width, height))
             failure = "fail to malloc for ppFlipMaskSubImage";
         else if (!EnsureFrameBuffer(ppFlipSubImage[0], width, height))
+            failure = "fail to malloc for ppFlipSubImage";
+        else if (!EnsureFrameBuffer(m_pMaskWork, width, height))
+            failure = "fail to malloc for ppFlipMaskSubImage";
+        else if (!EnsureFrameBuffer(m_pLeafWork, width, height))
             failure = "fail to malloc for ppFlipSubImage";
         m_rcDirty[0] = PixelRect{-1, -1, -1, -1};
     }
@@ -99,17 +113,31 @@ int CPageTurn::RunNatural(uint32_t elapsed) {
     const int step = slow ? 3 : 2;
     for (int f = 1; f < n; f += step) {
         const uint32_t t0 = platform::NowMs();
-        bool made = false;
-        {
-            std::lock_guard<std::mutex> lock(m_frameLock);
-            made = MakeFrame(f, m_bForward, ppFlipMaskSubImage[0]->pData, ppFlipSubImage[0]->pData, &m_rcDirty[0]) == 0;
-        }
-        if (!made) continue;
+        if (!MakeNaturalFrame(f)) continue;
         if (m_pPane->IsClosing()) return AbortRun();
         ShowFrame();
+        if (m_pPane->IsClosing()) return AbortRun();
         if (!SleepRestOfBudget(t0, budget)) ++f;
     }
     return FinishRun();
+}
+
+bool CPageTurn::MakeNaturalFrame(int f) {
+    // Making a frame takes several milliseconds: a repaint meanwhile still
+    // paints the frame before from element 0.
+    PixelRect made{-1, -1, -1, -1};
+    const int result = m_makeFrame ? m_makeFrame(f, m_bForward, m_pMaskWork->pData, m_pLeafWork->pData, &made)
+                                   : MakeFrame(f, m_bForward, m_pMaskWork->pData, m_pLeafWork->pData, &made);
+    if (result != 0) return false;
+    // The generator packs the filled rectangle's rows from the start of each buffer.
+    const size_t bytes = made.Width() > 0 && made.Height() > 0
+                             ? 3 * static_cast<size_t>(made.Width()) * static_cast<size_t>(made.Height())
+                             : 0;
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    std::memcpy(ppFlipMaskSubImage[0]->pData, m_pMaskWork->pData, bytes);
+    std::memcpy(ppFlipSubImage[0]->pData, m_pLeafWork->pData, bytes);
+    m_rcDirty[0] = made;
+    return true;
 }
 
 int CPageTurn::FinishRun() {

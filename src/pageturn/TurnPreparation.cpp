@@ -101,31 +101,20 @@ int CPageTurn::Prepare(uint32_t elapsed) {
 
 int CPageTurn::LoadTurnPages(int fullW, int fullH, int w, int h, const int want[4]) {
     if (!m_pPane) return 0;
-    const int L = m_pPane->LeftPage();
+    // The spread that was on the screen: the old left page and the one after
+    // it, whatever the move (a next move from the last page's spread steps by
+    // one page only). The blank pages before page 1 and after the last are made.
     const int P = m_nPrevLeftPage;
     const int n = m_pPane->PageCount();
-    constexpr int kBlank = -1;
-    // Pages of the two old slots: {first, second}.
-    int pages[2] = {P, P + 1};
-    switch (m_nTurnKind) {
-    case TURN_KIND_NEXT:
-        pages[0] = L == 2 ? kBlank : L - 2;
-        pages[1] = L - 1;
-        break;
-    case TURN_KIND_PREV:
-        pages[0] = L + 2;
-        pages[1] = L == n - 2 ? kBlank : L + 3;
-        break;
-    default:
-        break;
-    }
+    const int pages[2] = {P, P + 1};
     const SlotPair old = OldSlots(m_nTurnKind == TURN_KIND_NEXT || m_nTurnKind == TURN_KIND_LAST);
     const int oldSlots[2] = {old.left, old.right};
     for (int k = 0; k < 2; ++k) {
         const int slot = oldSlots[k];
         if (want[slot] != 1) continue;
-        RgbImage* image = pages[k] == kBlank ? m_pPane->CreateBackgroundImage(fullW, fullH)
-                                             : m_pPane->GetPageSubImage(pages[k], fullW, fullH, 0, 0, w, h);
+        const bool blank = pages[k] < 1 || pages[k] > n;
+        RgbImage* image = blank ? m_pPane->CreateBackgroundImage(fullW, fullH)
+                                : m_pPane->GetPageSubImage(pages[k], fullW, fullH, 0, 0, w, h);
         std::lock_guard<std::mutex> lock(m_frameLock);
         Replace(m_apPage[slot], image);
     }

@@ -43,6 +43,8 @@ void CLumenpaneCtrlView::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     m_bClosing = 1;
+    // A page turn waiting for a paint would wait out its time: nothing paints any more.
+    m_turn.WakeForClose();
     WaitForWorkerThreads();
     FreeTurnImages();
 }
@@ -60,12 +62,12 @@ void CLumenpaneCtrlView::paintEvent(QPaintEvent*) {
     OnDraw(painter);
 }
 
-void CLumenpaneCtrlView::SwapShownImage(RgbImage* image) {
+void CLumenpaneCtrlView::SwapShownImage(RgbImage* image, const PicturePlacement& placement) {
     // Made here, off the user-interface thread, once per picture, in the
     // buffer of the paint image before last.
     QImage paint = TakeSparePaintImage();
     FillTopDownPaintImage(image, paint);
-    PublishShownImage(image, paint);
+    PublishShownImage(image, paint, placement);
 }
 
 QImage CLumenpaneCtrlView::TakeSparePaintImage() {
@@ -75,12 +77,13 @@ QImage CLumenpaneCtrlView::TakeSparePaintImage() {
     return paint;
 }
 
-void CLumenpaneCtrlView::PublishShownImage(RgbImage* image, QImage& paint) {
+void CLumenpaneCtrlView::PublishShownImage(RgbImage* image, QImage& paint, const PicturePlacement& placement) {
     RgbImage* old = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_state.m_shownLock);
         old = m_state.m_pShownImage;
         m_state.m_pShownImage = image;
+        m_state.m_shownPlacement = placement;
         m_paintImage.swap(paint);
         m_pPaintSource = image;
         // Nothing paints the previous one any more: painting holds this lock.

@@ -223,13 +223,14 @@ private:
     // input meanwhile; false when the view is closing.
     bool StopAllWorkers();
     // Replaces the shown image, and the paint image made from it, under the
-    // lock that painting takes; frees the old one.
-    void SwapShownImage(RgbImage* image);
+    // lock that painting takes; frees the old one. A picture without a
+    // placement is never moved by a pan.
+    void SwapShownImage(RgbImage* image, const PicturePlacement& placement = PicturePlacement{});
     // The buffer of the paint image before last, for a new paint image.
     QImage TakeSparePaintImage();
     // Shows `image` with `paint`, its paint image; the buffer of the paint
     // image before is kept, the old image goes to the recycler.
-    void PublishShownImage(RgbImage* image, QImage& paint);
+    void PublishShownImage(RgbImage* image, QImage& paint, const PicturePlacement& placement);
     // Asks for a repaint from any thread without waiting for it; decoding
     // ahead waits until the repaint has run (it counts in m_rendering).
     void PostPaintNow();

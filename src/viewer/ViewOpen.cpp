@@ -21,6 +21,7 @@
 #include "resources/Captions.h"
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
+#include "viewer/DocumentFiles.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
 #include "viewer/ViewHost.h"
@@ -187,6 +188,10 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!m_state.m_pDecodedPages) return -1;
     ComputeSpreadLayout();
     if (m_bClosing) return 0;
+
+    // The library follows include chunks and file names as it finds them: a
+    // document that would make it recurse without end or block is refused first.
+    if (!DocumentFilesAreSafe(PathOfLocation(location))) return -1;
 
     // From the native path, so that '#', '%', '?' and non-ASCII names open.
     const DJVU::GURL url = DJVU::GURL::Filename::UTF8(platform::AnsiToUtf8(PathOfLocation(location)).c_str());

@@ -16,13 +16,13 @@ void CLumenpaneCtrlView::ComposeShownImage() {
     const RgbImage* left = m_state.m_pLeftImage;
     const RgbImage* right = m_state.m_pRightImage;
     if (!left || !right) {
-        SwapShownImage(CopyRgbImage(left ? left : right));
+        SwapShownImage(CopyRgbImage(left ? left : right), m_state.m_pagesPlacement);
         return;
     }
     RgbImage* kept = m_recycler.Take(left->nWidth + right->nWidth, left->nHeight);
     RgbImage* picture = JoinImages(left, right, kept);
     if (picture != kept) m_recycler.Give(kept);
-    SwapShownImage(picture);
+    SwapShownImage(picture, m_state.m_pagesPlacement);
 }
 
 void CLumenpaneCtrlView::RestoreInput() {

@@ -229,6 +229,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
     if (!m_state.m_bZoomed) {
         // Already cut where it was set; the worker writes none of the view's numbers.
         const int pw = spread::CutToMultipleOf4(m_state.m_nDisplayWidth);
+        m_state.m_pagesPlacement = PicturePlacement{pw, ph, false, 0, 0};
         if (pw > 0 && ph > 0) {
             platform::WorkerThread* started[2] = {};
             // A turn composes its own frames; otherwise the workers fill the spread's pictures.
@@ -265,6 +266,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
         const int sx = m_state.m_nScrollX;
         const int sy = m_state.m_nScrollY;
         const int width = spread::CutToMultipleOf4(vw > 2 * pw ? 2 * pw : vw);
+        m_state.m_pagesPlacement = PicturePlacement{pw, ph, true, sx, sy};
         if (width > 0 && vh > 0)
             for (const spread::PagePart& part : spread::SplitAtGutter(leftPage, pw, sx, sx + width)) {
                 if (ShouldStop()) return 1;
@@ -286,7 +288,7 @@ unsigned CLumenpaneCtrlView::DisplaySpread(RenderingCount& rendering) {
             // Painting reads only the paint image; the joined picture's
             // columns are filled before this worker gives up the display lock.
             pagePictures.FillInto(joined);
-            PublishShownImage(joined, canvas->Paint());
+            PublishShownImage(joined, canvas->Paint(), m_state.m_pagesPlacement);
         } else {
             ComposeShownImage();
         }

@@ -29,21 +29,29 @@ unsigned CLumenpaneCtrlView::PanPicture() {
     // Only the holder of the display lock replaces the shown image, so it is read here without its lock.
     const RgbImage* base = m_state.m_pShownImage;
     if (!base) return 1;
+    const PicturePlacement madeAt = m_state.m_shownPlacement;
     const int leftPage = m_state.m_nLeftPage;
     const int P = base->nWidth;
     const int G = base->nHeight;
-    const int dx = m_state.m_nPanDX;
-    const int dy = m_state.m_nPanDY;
     const int sx = m_state.m_nScrollX;
     const int sy = m_state.m_nScrollY;
     const int pw = m_state.m_nDisplayWidth;
     const int ph = m_state.m_nDisplayHeight;
+    // A picture of another page size is replaced by the display worker of
+    // that size; one made after the move already shows it. The move is the
+    // distance from where the picture was made, not the last pan's.
+    if (!m_state.m_bZoomed || !madeAt.zoomed || madeAt.pageWidth != pw || madeAt.pageHeight != ph) return 0;
+    const int dx = madeAt.scrollX - sx;
+    const int dy = madeAt.scrollY - sy;
+    if (dx == 0 && dy == 0) return 0;
+    const PicturePlacement placement{pw, ph, true, sx, sy};
 
     RgbImage* picture = nullptr;
     if (std::abs(dx) >= P || std::abs(dy) >= G) {
         // Nothing of the old picture stays in view.
         m_state.m_pLeftImage = FreeRgbImage(m_state.m_pLeftImage);
         m_state.m_pRightImage = FreeRgbImage(m_state.m_pRightImage);
+        m_state.m_pagesPlacement = placement;
         for (const spread::PagePart& part : spread::SplitAtGutter(leftPage, pw, sx, sx + P)) {
             if (ShouldStop()) return 1;
             (part.page == leftPage ? m_state.m_pLeftImage : m_state.m_pRightImage) =
@@ -70,7 +78,7 @@ unsigned CLumenpaneCtrlView::PanPicture() {
     }
     // A rendering that failed leaves the picture as it was.
     if (picture) {
-        SwapShownImage(picture);
+        SwapShownImage(picture, placement);
         PostRepaint();
     }
     return 0;

@@ -45,6 +45,18 @@ struct SharedRect {
     }
 };
 
+// Where a picture of the spread was made: the page size it was rendered at
+// and, for the visible part of a zoomed spread, the scroll position at its
+// top-left corner. A pan moves a picture by the distance from where it was
+// made, so a move that its rendering already shows is not applied again.
+struct PicturePlacement {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    bool zoomed = false;
+    int scrollX = 0;
+    int scrollY = 0;
+};
+
 class CViewerState {
 public:
     CViewerState();
@@ -99,6 +111,10 @@ public:
     std::atomic<int> m_nDisplayWidth{0};
     std::atomic<int> m_nDisplayHeight{0};
     RgbImage* m_pShownImage = nullptr;
+    // Where the shown image was made; replaced with it, under m_shownLock.
+    PicturePlacement m_shownPlacement;
+    // Where the left and right images were made; owned as they are.
+    PicturePlacement m_pagesPlacement;
     // Any value that shows the default cursor until the first open sets 2.
     int m_nCursorState = 1;
     int m_nSavedCursorState = 1;

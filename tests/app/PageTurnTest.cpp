@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QThread>
+
 
 #include "AppFixture.h"
 #include "support/DjvuFixtures.h"
@@ -42,6 +44,26 @@ protected:
         const RgbImage* image = View()->m_state.m_pShownImage;
         if (!IsUsableImage(image)) return std::string();
         return std::string(reinterpret_cast<const char*>(image->pData), 3 * size_t(image->nWidth) * image->nHeight);
+    }
+    // Starts a turn in `style`, lets `quietMs` pass without handling events
+    // and closes the program: how long the close took, in milliseconds, or
+    // -1 when no turn ran.
+    qint64 CloseDuringATurn(int style, int quietMs) {
+        if (!m_app) SetUp();
+        Open();
+        ChooseStyle(style);
+        Command(ID_VIEW_NEXT_PAGE);
+        Pump(300);
+        if (View()->m_turn.m_bTurning != 1) {
+            ADD_FAILURE() << "no turn ran";
+            return -1;
+        }
+        QThread::msleep(quietMs);
+        QElapsedTimer timer;
+        timer.start();
+        m_app->ExitInstance();
+        m_app.reset();
+        return timer.elapsed();
     }
     // The picture of the spread at `left` as a move without a turn shows it.
     std::string ShownWithoutTurn(int left) {
@@ -196,19 +218,79 @@ TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
 TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithinAFrameAndTheWait) {
     for (const int style : {TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
         SCOPED_TRACE(style);
-        if (!m_app) SetUp();
-        Open();
-        ChooseStyle(style);
-        Command(ID_VIEW_NEXT_PAGE);
-        Pump(300);
-        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
-        QElapsedTimer timer;
-        timer.start();
-        m_app->ExitInstance();
-        m_app.reset();
-        EXPECT_LT(timer.elapsed(), 250 + 1000 + 300);
+        EXPECT_LT(CloseDuringATurn(style, 0), 250 + 1000 + 300);
         EXPECT_TRUE(m_dialogs.Messages().empty());
     }
 }
 
 }  // namespace
+
+namespace {
+
+// The picture of page `page` as the view renders it whole at w x h, by its bytes.
+std::string PageBytes(CLumenpaneCtrlView* view, int page, int w, int h) {
+    RgbImage* image = view->GetPageSubImage(page, w, h, 0, 0, w, h);
+    std::string bytes = image ? std::string(reinterpret_cast<const char*>(image->pData), 3 * size_t(w) * h) : "";
+    FreeRgbImage(image);
+    return bytes;
+}
+
+std::string SlotBytes(const RgbImage* slot) {
+    if (!IsUsableImage(slot)) return std::string();
+    return std::string(reinterpret_cast<const char*>(slot->pData), 3 * size_t(slot->nWidth) * slot->nHeight);
+}
+
+}  // namespace
+
+// Next from the last spread of an odd document moves by one page: the turn
+// starts from the spread that was on the screen, rendered again at the
+// fitted size when it was zoomed.
+TEST_F(PageTurns, AZoomedOnePageStepTurnsTheSpreadThatWasShown) {
+    // Pages that a zoom step makes taller than the view.
+    fixtures::DjvuDocRecipe recipe;
+    recipe.pages = 5;
+    recipe.width = 1200;
+    recipe.height = 1600;
+    const std::string path = fixtures::FreshTestFolder("one-page-step") + "/five.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(path, recipe));
+    OpenPath(path);
+    ChooseStyle(TURN_STYLE_FAST);
+    Command(ID_VIEW_LAST_PAGE);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    ASSERT_EQ(View()->m_state.m_nLeftPage.load(), 4);
+    for (int step = 0; step < 8 && !View()->m_state.m_bZoomed; ++step) {
+        Command(ID_VIEW_ZOOM_IN);
+        ASSERT_TRUE(WaitForViewIdle(View()));
+    }
+    ASSERT_EQ(View()->m_state.m_bZoomed.load(), 1);
+
+    ChooseStyle(TURN_STYLE_SMOOTH);
+    FramePaints paints(View());
+    Command(ID_VIEW_NEXT_PAGE);
+    ASSERT_TRUE(WaitForViewIdle(View()));
+    EXPECT_GE(paints.count, 5);
+    EXPECT_EQ(View()->m_state.m_nLeftPage.load(), 5);
+    // The old spread's slots of a forward turn: pages 4 and 5, not 3 and 4.
+    std::lock_guard<std::mutex> lock(View()->m_turn.m_frameLock);
+    const RgbImage* oldLeft = View()->m_turn.m_apPage[0];
+    ASSERT_TRUE(IsUsableImage(oldLeft));
+    const int w = oldLeft->nWidth;
+    const int h = oldLeft->nHeight;
+    EXPECT_EQ(w, View()->m_state.m_nDisplayWidth.load());
+    EXPECT_TRUE(SlotBytes(oldLeft) == PageBytes(View(), 4, w, h)) << "page 4 on the left";
+    EXPECT_FALSE(SlotBytes(oldLeft) == PageBytes(View(), 3, w, h));
+    EXPECT_TRUE(SlotBytes(View()->m_turn.m_apPage[1]) == PageBytes(View(), 5, w, h)) << "page 5 on the right";
+}
+
+// The window closes while a turn waits for a frame that it will never
+// paint: the close wakes that wait instead of letting it run out.
+TEST_F(PageTurns, ClosingWhileATurnWaitsForItsPaintEndsWithinAFrame) {
+    for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
+        SCOPED_TRACE(style);
+        // No events are handled for a while: the frame then asked for is not
+        // painted. A frame of 20 to 150 ms and 100 ms; the wait alone would
+        // last up to a second.
+        EXPECT_LT(CloseDuringATurn(style, 200), 150 + 100 + 250);
+        EXPECT_TRUE(m_dialogs.Messages().empty());
+    }
+}

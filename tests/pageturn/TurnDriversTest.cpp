@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 
 #include "TurnTestSupport.h"
 #include "pageturn/MakeFlipFrames.h"
@@ -209,3 +211,52 @@ TEST(TurnDrivers, AFrameBufferThatCannotBeMadeEndsTheTurnWithTheNewSpreadShown) 
 }
 
 }  // namespace
+
+// A repaint that comes while a Natural frame is being made takes the frame
+// lock at once and paints the frame before: the lock is held only to copy
+// the made frame in.
+TEST(TurnDrivers, ANaturalFrameIsMadeWithTheFrameLockFree) {
+    DriverRun run(TURN_STYLE_NATURAL, 80, 60);
+    int framesMade = 0;
+    int lockTakenWhileMaking = 0;
+    std::vector<PixelRect> seenWhileMaking;
+    run.turn.m_makeFrame = [&](int f, int forward, unsigned char* mask, unsigned char* leaf, PixelRect* rect) {
+        // After one frame made under the lock the others need no checking.
+        if (lockTakenWhileMaking < framesMade++) return MakeFrame(f, forward, mask, leaf, rect);
+        // Another thread, as the painter is; it gives up after a while, so
+        // that a held lock fails the test instead of hanging it.
+        bool taken = false;
+        PixelRect seen{};
+        std::thread painter([&run, &taken, &seen] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!run.turn.m_frameLock.try_lock()) {
+                if (std::chrono::steady_clock::now() > giveUp) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            seen = run.turn.m_rcDirty[0];
+            run.turn.m_frameLock.unlock();
+            taken = true;
+        });
+        painter.join();
+        if (taken) {
+            ++lockTakenWhileMaking;
+            seenWhileMaking.push_back(seen);
+        }
+        return MakeFrame(f, forward, mask, leaf, rect);
+    };
+    run.Drive(0);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_GT(framesMade, 5);
+    EXPECT_EQ(lockTakenWhileMaking, framesMade);
+    // Meanwhile the painter finds the frame shown before, never one half made.
+    ASSERT_EQ(seenWhileMaking.size(), run.pane.dirty.size());
+    EXPECT_EQ(seenWhileMaking[0].left, -1) << "no frame before the first";
+    for (size_t k = 1; k < seenWhileMaking.size(); ++k) {
+        EXPECT_EQ(seenWhileMaking[k].left, run.pane.dirty[k - 1].left) << k;
+        EXPECT_EQ(seenWhileMaking[k].right, run.pane.dirty[k - 1].right) << k;
+    }
+    const int w = run.turn.m_anWidth[1];
+    const int h = run.turn.m_anHeight[1];
+    EXPECT_EQ(NaturalFramesShown(run.pane, w, h), (std::vector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}));
+    run.ExpectFinished();
+}

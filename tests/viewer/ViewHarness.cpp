@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <fstream>
@@ -75,6 +76,11 @@ bool WaitForPicture(CLumenpaneCtrlView* view, int timeoutMs) {
 RgbImage* CopyShownImage(CLumenpaneCtrlView* view) {
     std::lock_guard<std::mutex> lock(view->m_state.m_shownLock);
     return CopyRgbImage(view->m_state.m_pShownImage);
+}
+
+bool SamePicture(const RgbImage* a, const RgbImage* b) {
+    return IsUsableImage(a) && IsUsableImage(b) && a->nWidth == b->nWidth && a->nHeight == b->nHeight &&
+           std::equal(a->pData, a->pData + 3 * static_cast<size_t>(a->nWidth) * a->nHeight, b->pData);
 }
 
 namespace {

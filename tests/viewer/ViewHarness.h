@@ -52,6 +52,8 @@ void EmptyRegistry(CLumenpaneCtrlView* view);
 
 // A copy of the shown image, taken under its lock; null when there is none.
 RgbImage* CopyShownImage(CLumenpaneCtrlView* view);
+// Both usable, of one size and with the same bytes.
+bool SamePicture(const RgbImage* a, const RgbImage* b);
 
 // A picture top row first, red, green, blue bytes.
 struct RgbPicture {

@@ -8,10 +8,14 @@
 #include <QFocusEvent>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "ViewHarness.h"
 #include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/DjvuFixtures.h"
 
@@ -373,3 +377,72 @@ TEST(ViewInputWithoutDocument, MouseAndWheelAreIgnoredAndKeysAskForADocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// While it lives, the pan worker's waits for the display lock last until no
+// display worker is left: a pan started while a rendering waits for the
+// lock then always comes after that rendering.
+class PanAfterDisplay {
+public:
+    explicit PanAfterDisplay(View* view) {
+        platform::SetClockForTesting(nullptr, [this, view](uint32_t ms) {
+            const ThreadEntry* entry = view->m_threads.FindEntry(platform::WorkerThread::Current());
+            if (entry && entry->pfnThread == &View::PanThread) {
+                m_panWaiting = true;
+                while (DisplayRunning(view)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+    }
+    ~PanAfterDisplay() { platform::SetClockForTesting(nullptr, nullptr); }
+    // A pan worker has found the display lock taken and waits.
+    bool PanWaits() {
+        for (int i = 0; i < 5000 && !m_panWaiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_panWaiting;
+    }
+
+private:
+    std::atomic<bool> m_panWaiting{false};
+};
+
+}  // namespace
+
+// A pan that comes right after a rendering started, which then renders at
+// the moved scroll position, is not applied to its picture a second time:
+// the picture shown is the one a fresh rendering at the final position gives.
+TEST_F(ViewInput, APanRightAfterARenderingStartedIsAppliedOnce) {
+    const struct {
+        const char* name;
+        std::function<void()> first;
+        std::function<void()> pan;
+    } cases[] = {
+        {"a wheel notch after plus", [this] { TypeKey(view, Qt::Key_Plus); },
+         [this] { SendWheel(view, -120, Centre()); }},
+        {"up after shift left", [this] { view->OnShiftLeft(); }, [this] { TypeKey(view, Qt::Key_Up); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(10, true);
+        PanAfterDisplay order(view);
+        {
+            // The rendering waits until both have come.
+            std::lock_guard<std::mutex> busy(view->m_displayLock);
+            c.first();
+            ASSERT_TRUE(DisplayRunning(view));
+            const PixelPoint before = Scroll();
+            c.pan();
+            ASSERT_TRUE(PanRunning(view));
+            ASSERT_NE(Scroll().y, before.y);
+            ASSERT_TRUE(order.PanWaits());
+        }
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* shown = CopyShownImage(view);
+        ASSERT_TRUE(view->StartDisplayWorker(2));
+        ASSERT_TRUE(WaitForPicture(view));
+        RgbImage* rendered = CopyShownImage(view);
+        EXPECT_TRUE(SamePicture(shown, rendered));
+        FreeRgbImage(shown);
+        FreeRgbImage(rendered);
+    }
+}

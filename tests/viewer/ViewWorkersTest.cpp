@@ -16,11 +16,6 @@
 
 namespace {
 
-bool SamePicture(const RgbImage* a, const RgbImage* b) {
-    return IsUsableImage(a) && IsUsableImage(b) && a->nWidth == b->nWidth && a->nHeight == b->nHeight &&
-           std::equal(a->pData, a->pData + 3 * static_cast<size_t>(a->nWidth) * a->nHeight, b->pData);
-}
-
 std::vector<int> DecodedPages(CLumenpaneCtrlView* view) {
     std::vector<int> pages;
     std::lock_guard<std::mutex> lock(view->m_state.m_pagesLock);
