@@ -1,11 +1,10 @@
 #pragma once
 // The program's profile: an INI file in the user's configuration folder with
 // the recent-file list ("Recent File List", File1 to File4), the print
-// preview's page count ("Settings", "PreviewPages") and the address of the
-// help page ("Settings", "HelpPage"; read only, the page shipped with the
-// program when absent) and
-// the folder the file dialogs were last used in ("Settings", "LastFolder",
-// written as soon as it changes).
+// preview's page count ("Settings", "PreviewPages"), the address of the help
+// page ("Settings", "HelpPage"; read only, the page shipped with the program
+// when absent) and the folder the file dialogs were last used in ("Settings",
+// "LastFolder", written as soon as it changes).
 
 #include <QString>
 
@@ -21,7 +20,7 @@ public:
     // The profile of the named program in the user's configuration folder.
     explicit CAppProfile(const std::string& appTitle);
 
-    // Reads the recent-file list and the page count.
+    // Reads the recent-file list, the page count, the help page and the folder.
     void LoadStdProfileSettings();
     // Writes the recent-file list, and the page count when it is not 0.
     void SaveStdProfileSettings() const;
@@ -35,6 +34,7 @@ public:
 
     const QString& FilePath() const { return m_path; }
 
+    // Where the next file dialog starts.
     std::string LastFolder() const override { return m_lastFolder; }
     void RememberFolder(const std::string& folder) override;
 

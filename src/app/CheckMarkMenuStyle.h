@@ -1,7 +1,6 @@
 #pragma once
 // Menus of exclusive choices drawn as plain items with one check mark beside
-// the chosen one, as the platform the program comes from draws them; most Qt
-// styles draw a box or a radio dot beside every item instead.
+// the chosen one; most Qt styles draw a box or a radio dot beside every item.
 
 #include <QProxyStyle>
 
