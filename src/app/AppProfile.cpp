@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/HelpPage.h"
 #include "platform/UiText.h"
 #include "resources/StringTable.h"
 
@@ -17,6 +18,9 @@ const char kRecentGroup[] = "Recent File List";
 const char kSettingsGroup[] = "Settings";
 const char kPreviewPagesKey[] = "PreviewPages";
 const char kHelpPageKey[] = "HelpPage";
+const char kLastFolderKey[] = "LastFolder";
+
+QString SettingsKey(const char* name) { return QStringLiteral("%1/%2").arg(kSettingsGroup, name); }
 
 }  // namespace
 
@@ -34,9 +38,10 @@ void CAppProfile::LoadStdProfileSettings() {
         if (!path.isEmpty()) m_recentFiles.push_back(ToUi(path));
     }
     settings.endGroup();
-    m_nPreviewPages = settings.value(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPagesKey), 0).toInt();
-    const QString helpPage = settings.value(QStringLiteral("%1/%2").arg(kSettingsGroup, kHelpPageKey)).toString().trimmed();
-    m_helpPage = helpPage.isEmpty() ? kDefaultHelpPage : ToUi(helpPage);
+    m_nPreviewPages = settings.value(SettingsKey(kPreviewPagesKey), 0).toInt();
+    const QString helpPage = settings.value(SettingsKey(kHelpPageKey)).toString().trimmed();
+    m_helpPage = helpPage.isEmpty() ? ShippedHelpPageAddress() : ToUi(helpPage);
+    m_lastFolder = ToUi(settings.value(SettingsKey(kLastFolderKey)).toString());
 }
 
 void CAppProfile::SaveStdProfileSettings() const {
@@ -50,7 +55,7 @@ void CAppProfile::SaveStdProfileSettings() const {
     }
     settings.endGroup();
     if (m_nPreviewPages != 0)
-        settings.setValue(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPagesKey), m_nPreviewPages);
+        settings.setValue(SettingsKey(kPreviewPagesKey), m_nPreviewPages);
     settings.sync();
 }
 
@@ -58,4 +63,13 @@ void CAppProfile::AddToRecentFileList(const std::string& path) {
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > static_cast<size_t>(kRecentFiles)) m_recentFiles.resize(kRecentFiles);
+}
+
+// Written at once: another dialog, or the next start, may come before the exit writes the profile.
+void CAppProfile::RememberFolder(const std::string& folder) {
+    if (folder.empty() || folder == m_lastFolder) return;
+    m_lastFolder = folder;
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.setValue(SettingsKey(kLastFolderKey), FromUi(folder));
+    settings.sync();
 }

@@ -1,9 +1,11 @@
 #include "app/FlipToolBar.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/CheckMarkMenuStyle.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
 #include "resources/ToolbarTable.h"
@@ -11,6 +13,13 @@
 
 CFlipToolBar::CFlipToolBar(QWidget* parent) : QToolBar(parent) {
     m_pStyleMenu = new QMenu(this);
+    auto* menuStyle = new CheckMarkMenuStyle;
+    menuStyle->setParent(m_pStyleMenu);
+    m_pStyleMenu->setStyle(menuStyle);
+    // One style at a time: the items are exclusive choices. The menu's items
+    // leave the group as they are deleted, each time the menu is filled again.
+    m_pStyleChoices = new QActionGroup(m_pStyleMenu);
+    m_pStyleChoices->setExclusive(true);
     m_pStyleButton = new QToolButton(this);
     m_pStyleButton->setCheckable(true);
     // A click anywhere on the button opens the menu; it sends no command of its own.
@@ -82,6 +91,7 @@ void CFlipToolBar::ShowTurnStyleMenu() {
     for (const TurnStyleItem& style : TurnStyleTable()) {
         QAction* item = m_pStyleMenu->addAction(QString::fromLatin1(style.text));
         item->setCheckable(true);
+        item->setActionGroup(m_pStyleChoices);
         item->setChecked(style.value == m_nTurnStyle.load());
         const int id = style.id;
         connect(item, &QAction::triggered, this, [this, id] { OnTurnStyle(id); });

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CLumenpaneCtrlView;
+class QActionGroup;
 class QMenu;
 class QToolButton;
 
@@ -55,5 +56,6 @@ private:
     std::map<QIcon::Mode, std::vector<QPixmap>> m_images;
     QToolButton* m_pStyleButton = nullptr;
     QMenu* m_pStyleMenu = nullptr;
+    QActionGroup* m_pStyleChoices = nullptr;
     bool m_bIdleUpdatePending = false;
 };

@@ -81,6 +81,8 @@ bool CMainFrame::OnCreateClient() {
     return true;
 }
 
+QMenu* CMainFrame::createPopupMenu() { return nullptr; }
+
 CLumenpaneCtrlView* CMainFrame::GetPageView() const {
     return m_wndSplitter ? qobject_cast<CLumenpaneCtrlView*>(m_wndSplitter->widget(1)) : nullptr;
 }

@@ -17,6 +17,7 @@ class CQuillfernDoc;
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QStatusBar;
 
@@ -105,6 +106,8 @@ public:
     QStatusBar* m_wndStatusBar = nullptr;
 
 protected:
+    // None: the toolkit's menu of bars would let the user hide the toolbar for good.
+    QMenu* createPopupMenu() override;
     // Mouse moves and entries over the frame's windows are its cursor requests.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,10 @@
 void CMainFrame::CreateToolBars() {
     m_wndToolBar->setObjectName(QStringLiteral("toolbar"));
     m_wndToolBar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
+    // A fixed band at the top: no grip, no floating, no other edge.
+    m_wndToolBar->setMovable(false);
+    m_wndToolBar->setFloatable(false);
+    m_wndToolBar->setAllowedAreas(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     // A drop-down list without an edit field; empty until a document is opened.

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/AppProfile.h"
 #include "app/BrowserLauncher.h"
 #include "app/DialogUnits.h"
+#include "app/HelpPage.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 }  // namespace
 
 CQuickHelpDlg::CQuickHelpDlg(QWidget* parent, std::string helpPage)
-    : QDialog(parent), m_helpPage(helpPage.empty() ? CAppProfile::kDefaultHelpPage : std::move(helpPage)) {
+    : QDialog(parent), m_helpPage(helpPage.empty() ? ShippedHelpPageAddress() : std::move(helpPage)) {
     setObjectName(QStringLiteral("IDD_QUICK_HELP"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(DialogSize(227, 127));

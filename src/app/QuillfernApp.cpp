@@ -30,6 +30,7 @@ CQuillfernApp::CQuillfernApp(int& argc, char** argv) : m_argc(argc), m_argv(argv
 }
 
 CQuillfernApp::~CQuillfernApp() {
+    platform::InstallFolderMemory(nullptr);
     m_pMainWnd.reset();
     if (g_theApp == this) g_theApp = nullptr;
 }
@@ -51,6 +52,8 @@ int CQuillfernApp::Run() {
 bool CQuillfernApp::InitInstance() {
     InstallFlipErrorSink();
     m_profile.LoadStdProfileSettings();
+    // The file dialogs start where the last of them was used, also after a restart.
+    platform::InstallFolderMemory(&m_profile);
 
     m_pDocument = std::make_unique<CQuillfernDoc>();
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDocument.get());

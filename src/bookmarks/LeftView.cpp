@@ -1,5 +1,6 @@
 #include "bookmarks/LeftView.h"
 
+#include <QHeaderView>
 #include <QStyle>
 
 #include "bookmarks/BranchLineStyle.h"
@@ -17,6 +18,13 @@ int CLeftView::OnCreate() {
     setRootIsDecorated(false);
     setHeaderHidden(true);
     setColumnCount(1);
+    // Labels are shown whole: the column is as wide as the widest label and
+    // the pane scrolls sideways to it.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_imageList = {QWidget::style()->standardIcon(QStyle::SP_DirIcon)};
     InstallLabelEditing();

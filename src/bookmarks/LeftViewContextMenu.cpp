@@ -26,14 +26,25 @@ std::string DefaultLabel(int sequence, int leftPage) {
 
 }  // namespace
 
+// The right button only opens the menu: it does not make its item the
+// selected one, so a left click on that item afterwards still selects it and
+// leads the page view there.
 void CLeftView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) OnRButtonDown(event->position().toPoint());
-    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton) {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    OnRButtonDown(event->position().toPoint());
+    event->accept();
 }
 
 void CLeftView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton) OnCaptureChanged();
+    if (event->button() != Qt::RightButton) {
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    OnCaptureChanged();
 }
 
 // While the press is pending, the selection change it causes does not move the page view.

@@ -1,5 +1,6 @@
 // Editing labels in place, and the tree's pictures.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -12,11 +13,21 @@ namespace {
 constexpr int kTreeImageSize = 16;
 const QRgb kTreeImageKey = qRgb(255, 0, 255);
 
-// Applies an edited label when the edit is accepted (Enter, or the editor
-// losing the focus); Esc closes the editor without calling it.
+// Applies an edited label however the edit ends: Enter, the editor losing
+// the focus, and Esc too, which the toolkit would take as a cancel.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) m_tree->OnEndLabelEdit(m_tree->itemFromIndex(index), line->text());

@@ -3,7 +3,9 @@
 #include "platform/UiText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -24,6 +26,14 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The preset name inside the start folder; an absolute preset stands as it is.
+QString StartLocation(const FileRequest& request) {
+    const QString preset = FromUi(request.initialPath);
+    if (request.startFolder.empty() || QDir::isAbsolutePath(preset)) return preset;
+    const QDir folder(FromUi(request.startFolder));
+    return preset.isEmpty() ? folder.path() : folder.filePath(preset);
+}
+
 class QtDialogs : public DialogProvider {
 public:
     MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) override {
@@ -40,7 +50,7 @@ public:
         QString filter = request.pattern.empty()
                              ? QString()
                              : QStringLiteral("%1 (%2)").arg(FromUi(request.filterName), FromUi(request.pattern));
-        QFileDialog dialog(owner, FromUi(request.title), FromUi(request.initialPath), filter);
+        QFileDialog dialog(owner, FromUi(request.title), StartLocation(request), filter);
         const bool save = request.kind == FileRequest::Kind::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -52,6 +62,7 @@ public:
 
 QtDialogs g_qtDialogs;
 std::atomic<DialogProvider*> g_provider{&g_qtDialogs};
+std::atomic<FolderMemory*> g_folderMemory{nullptr};
 
 bool OnUserInterfaceThread() {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -82,8 +93,15 @@ MessageAnswer ShowAppMessage(const std::string& text, const std::string& caption
     return Show(MessageRequest{text, caption, buttons, icon}, owner);
 }
 
+void InstallFolderMemory(FolderMemory* memory) { g_folderMemory.store(memory); }
+
 std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) {
-    return g_provider.load()->AskFile(request, owner);
+    FolderMemory* memory = g_folderMemory.load();
+    FileRequest asked = request;
+    if (asked.startFolder.empty() && memory) asked.startFolder = memory->LastFolder();
+    std::optional<std::string> path = g_provider.load()->AskFile(asked, owner);
+    if (path && memory) memory->RememberFolder(ToUi(QFileInfo(FromUi(*path)).absolutePath()));
+    return path;
 }
 
 }  // namespace platform

@@ -30,6 +30,19 @@ struct FileRequest {
     std::string pattern;        // e.g. "*.txt"
     std::string initialPath;    // preset file name or folder
     std::string defaultSuffix;  // appended when the user types none (save only)
+    // The folder the dialog opens in, a relative preset name taken in it;
+    // left empty, AskFile fills in the folder the last dialog was used in.
+    std::string startFolder;
+};
+
+// Remembers where file dialogs were last used, so that the next one starts
+// there. The program keeps it in its profile.
+class FolderMemory {
+public:
+    virtual ~FolderMemory() = default;
+    // Empty while no dialog has been used.
+    virtual std::string LastFolder() const = 0;
+    virtual void RememberFolder(const std::string& folder) = 0;
 };
 
 class DialogProvider {
@@ -56,7 +69,12 @@ MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
 MessageAnswer ShowAppMessage(const std::string& text, const std::string& caption,
                              MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
 
-// User-interface thread only.
+// Null: dialogs start where their requests say. The memory must outlive its
+// installation.
+void InstallFolderMemory(FolderMemory* memory);
+
+// User-interface thread only. A request without a start folder starts in the
+// remembered one; the folder of a chosen path is remembered.
 std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner = nullptr);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +128,65 @@ TEST_F(BookmarkTree, TheRightPressDoesNotMoveThePageView) {
     EXPECT_TRUE(m_dialogs.Messages().empty());
 }
 
+// The right press leaves the selection alone, so the left click that follows
+// on the same bookmark is a selection like any other and leads to its page.
+TEST_F(BookmarkTree, ALeftClickAfterARightClickOnTheSameBookmarkJumpsToItsPage) {
+    OpenThroughMenu(MakeTestDocument(12));
+    ASSERT_EQ(View()->m_state.m_bDocOpen, 1);
+    QTreeWidgetItem* intro = AddBookmark(Root(), "Intro #7");
+    Root()->setExpanded(true);
+    Tree()->setCurrentItem(Root());
+    QApplication::processEvents();
+    Tree()->m_nSelectedPage = -1;
+
+    RightClick(RowOf(intro), "");
+    WaitForViewIdle(View());
+    EXPECT_EQ(Tree()->currentItem(), Root()) << "the right press selects nothing";
+    EXPECT_EQ(Tree()->m_nSelectedPage, -1);
+    EXPECT_EQ(View()->m_state.m_nLeftPage, 0) << "the pages stay where they were";
+
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, RowOf(intro));
+    WaitForViewIdle(View());
+    EXPECT_EQ(Tree()->currentItem(), intro);
+    EXPECT_EQ(Tree()->m_nSelectedPage, 7);
+    const int left = View()->m_state.m_nLeftPage;
+    EXPECT_TRUE(left == 7 || left + 1 == 7) << "the spread shown starts at page " << left;
+    EXPECT_EQ(Editor(intro), nullptr) << "the click selects; it does not start editing";
+}
+
+// A label wider than the pane is not cut: the column takes the widest label
+// and the pane scrolls sideways to its end.
+TEST_F(BookmarkTree, ALabelWiderThanThePaneIsShownWholeAfterScrolling) {
+    const QString longLabel =
+        QStringLiteral("A very long chapter title that runs far past the right edge of the pane #123");
+    QTreeWidgetItem* chapter = AddBookmark(Root(), "Short #1");
+    Root()->setExpanded(true);
+    QApplication::processEvents();
+    ASSERT_LE(Tree()->width(), CMainFrame::kTreePaneWidth + 10);
+    EXPECT_FALSE(Tree()->horizontalScrollBar()->isVisible()) << "short labels need no scrolling";
+
+    // Renamed to a long label, as a user does, and added as one.
+    chapter->setText(0, longLabel);
+    QTreeWidgetItem* section = AddBookmark(chapter, "Section #2");
+    chapter->setExpanded(true);
+    section->setText(0, longLabel + QStringLiteral(" and more"));
+    QApplication::processEvents();
+
+    EXPECT_EQ(Tree()->textElideMode(), Qt::ElideNone);
+    for (QTreeWidgetItem* item : {chapter, section}) {
+        const int textWidth = Tree()->fontMetrics().horizontalAdvance(item->text(0));
+        EXPECT_GE(Tree()->visualItemRect(item).width(), textWidth + Tree()->iconSize().width())
+            << item->text(0).toStdString();
+    }
+    QScrollBar* bar = Tree()->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect end = Tree()->visualItemRect(section);
+    EXPECT_LE(end.right(), Tree()->viewport()->width()) << "the end of the longest label comes into view";
+    EXPECT_GT(end.right(), Tree()->viewport()->width() - 40);
+}
+
 TEST_F(BookmarkTree, DeleteRemovesTheWholeSubtreeButNeverTheRoot) {
     QTreeWidgetItem* chapter = AddBookmark(Root(), "Chapter #2");
     AddBookmark(chapter, "Section #3");
@@ -153,7 +213,7 @@ TEST_F(BookmarkTree, TheRootRefusesEditing) {
     EXPECT_EQ(Root()->text(0).toStdString(), "My Bookmark");
 }
 
-TEST_F(BookmarkTree, EnterAndLeavingApplyTheEditEscCancelsItAndAnEmptyTextKeepsTheLabel) {
+TEST_F(BookmarkTree, EnterEscAndLeavingApplyTheEditAndAnEmptyTextKeepsTheLabel) {
     struct Case {
         const char* typed;
         Qt::Key ending;  // Key_unknown: the focus moves to the page view
@@ -161,8 +221,9 @@ TEST_F(BookmarkTree, EnterAndLeavingApplyTheEditEscCancelsItAndAnEmptyTextKeepsT
     };
     const Case cases[] = {
         {"Chapter 2", Qt::Key_Return, "Chapter 2"},
-        {"Chapter 2", Qt::Key_Escape, "old #4"},
+        {"Chapter 2", Qt::Key_Escape, "Chapter 2"},
         {"", Qt::Key_Return, "old #4"},
+        {"", Qt::Key_Escape, "old #4"},
         {"A #3 #15", Qt::Key_unknown, "A #3 #15"},
         {"no page at all", Qt::Key_Enter, "no page at all"},
     };

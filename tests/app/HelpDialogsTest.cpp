@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -106,17 +107,35 @@ TEST_F(HelpDialogs, QuickHelpListsTheControlsAndHelpOpensTheConfiguredPage) {
     });
 }
 
-TEST_F(HelpDialogs, ABrowserThatDoesNotStartIsReported) {
-    browserStarts = false;
+// Without an address of the user's, Help opens the page built and installed
+// with the program: it exists and is the program's help.
+TEST_F(HelpDialogs, HelpOpensThePageShippedWithTheProgram) {
+    const QUrl shipped = QUrl::fromLocalFile(QStringLiteral(QF_BUILT_HELP_PAGE));
     WithDialogOf(ID_HELP_QUICK, [this](QDialog* dialog) {
         dialog->findChild<QPushButton*>(QStringLiteral("IDC_HELP_WEB"))->click();
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.example.org/quillfern/help.html")));
-        const auto messages = m_dialogs.Messages();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].text.find("www.example.org/quillfern/help.html"), std::string::npos);
-        EXPECT_EQ(messages[0].icon, platform::MessageIcon::Warning);
     });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], shipped);
+    QFile page(opened[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << opened[0].toString().toStdString();
+    const QByteArray text = page.readAll();
+    for (const char* part : {"<title>Quillfern help</title>", "Quick help", "Menus", "Toolbar", "Mouse and keys",
+                             "The bookmark tree", "The bookmark text file", "Saving a document"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    EXPECT_TRUE(m_dialogs.Messages().empty());
+}
+
+TEST_F(HelpDialogs, ABrowserThatDoesNotStartIsReportedWithThePagesAddress) {
+    browserStarts = false;
+    const std::string address = QUrl::fromLocalFile(QStringLiteral(QF_BUILT_HELP_PAGE)).toString().toStdString();
+    WithDialogOf(ID_HELP_QUICK, [this](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("IDC_HELP_WEB"))->click();
+    });
+    ASSERT_EQ(opened.size(), 1u);
+    const auto messages = m_dialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(address), std::string::npos) << messages[0].text;
+    EXPECT_EQ(messages[0].icon, platform::MessageIcon::Warning);
 }
 
 TEST(HelpPageAddress, AnAddressWithoutASchemeIsAnHttpsPage) {

@@ -1,5 +1,6 @@
 // The page-turn style drop-down: the menu, the choice, and the pressed button.
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -60,6 +61,62 @@ TEST_F(TurnStyleMenu, TheMenuShowsTheFourStylesWithTheCurrentOneChecked) {
     EXPECT_EQ(toolbar->m_nTurnStyle.load(), TURN_STYLE_SMOOTH);
     EXPECT_EQ(View()->m_turn.m_bAnimate.load(), 1);
     EXPECT_FALSE(toolbar->TurnStyleButton()->isChecked());
+}
+
+namespace {
+
+// The check column: the item's left end, inside the menu's frame and before the text.
+constexpr int kFrameWidth = 2;
+constexpr int kCheckColumn = 24;
+
+// Pixels of the item's check column that differ from the item's background.
+int MarksInCheckColumn(const QImage& menu, const QRect& item, int scale) {
+    const QRgb background = menu.pixel(item.right() - 2, item.center().y());
+    int marks = 0;
+    for (int y = item.top() + 1; y < item.bottom(); ++y)
+        for (int x = item.left() + kFrameWidth * scale; x < item.left() + kCheckColumn * scale; ++x)
+            if (menu.pixel(x, y) != background) ++marks;
+    return marks;
+}
+
+}  // namespace
+
+// Plain items with one check mark beside the current style, not a box or a
+// radio button beside each.
+TEST_F(TurnStyleMenu, TheStylesAreExclusiveChoicesWithOneCheckMark) {
+    Frame()->show();
+    QApplication::processEvents();
+    CFlipToolBar* toolbar = Frame()->m_wndToolBar;
+    std::vector<int> marks;
+    bool exclusive = true;
+    int checkedItems = 0;
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menu->setActiveAction(nullptr);
+        const QImage picture = menu->grab().toImage();
+        const int scale = qRound(picture.devicePixelRatio());
+        for (QAction* action : menu->actions()) {
+            exclusive = exclusive && action->actionGroup() && action->actionGroup()->isExclusive();
+            checkedItems += action->isChecked() ? 1 : 0;
+            const QRect item = menu->actionGeometry(action);
+            const QRect scaled(item.topLeft() * scale, item.size() * scale);
+            marks.push_back(MarksInCheckColumn(picture, scaled, scale));
+        }
+        menu->close();
+    });
+    look.start(50);
+    QTest::mouseClick(toolbar->TurnStyleButton(), Qt::LeftButton);
+    QTest::qWait(100);
+
+    EXPECT_TRUE(exclusive);
+    EXPECT_EQ(checkedItems, 1);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_GT(marks[TURN_STYLE_ROLLING], 8) << "a check mark beside the current style";
+    for (int style : {TURN_STYLE_SMOOTH, TURN_STYLE_NATURAL, TURN_STYLE_FAST})
+        EXPECT_EQ(marks[style], 0) << "nothing beside style " << style;
 }
 
 TEST_F(TurnStyleMenu, IdsBeyondTheFourStylesChangeNothing) {
