@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/FilePaths.h"
 
 using DJVU::ByteStream;
 using DJVU::DjVmDir;
@@ -100,7 +101,9 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
-        files.push_back(PlannedFile{(folder / AnsiFromUtf8String(component.get_save_name())).string(),
+        const std::string name = AnsiFromUtf8String(component.get_save_name());
+        if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
+        files.push_back(PlannedFile{(folder / name).string(),
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }
     const GP<ByteStream> index = ByteStream::create();

@@ -9,3 +9,8 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 // True when both paths name one existing file, however they are spelled
 // (links, "./", ".." ...): compared by identity, not by text.
 bool IsSameFile(const std::string& a, const std::string& b);
+
+// True when `name` can only name a file in the folder it is joined to: not
+// empty, not "." or "..", no folder part ('/', nor a backslash, which is one
+// where the copy may be taken), and no control character.
+bool IsPlainFileName(const std::string& name);

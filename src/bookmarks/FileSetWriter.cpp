@@ -9,24 +9,51 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 
 namespace {
 
+// The files written so far: each temporary file and the file it is to become.
 class TemporaryFiles {
 public:
+    struct Entry {
+        std::string temporary;
+        std::string target;
+    };
     ~TemporaryFiles() {
-        for (const std::string& path : m_paths) ::unlink(path.c_str());
+        for (const Entry& entry : m_entries)
+            if (!entry.temporary.empty()) ::unlink(entry.temporary.c_str());
     }
-    void Add(const std::string& path) { m_paths.push_back(path); }
+    void Add(const std::string& temporary, const std::string& target) { m_entries.push_back({temporary, target}); }
     // The file has its final name now and is no longer removed.
-    void Renamed(size_t i) { m_paths[i].clear(); }
-    const std::string& operator[](size_t i) const { return m_paths[i]; }
+    void Renamed(size_t i) { m_entries[i].temporary.clear(); }
+    const Entry& operator[](size_t i) const { return m_entries[i]; }
+    size_t size() const { return m_entries.size(); }
 
 private:
-    std::vector<std::string> m_paths;
+    std::vector<Entry> m_entries;
 };
 
 FileSetFailure Failure(const std::string& path, int error) { return FileSetFailure{path, std::strerror(error)}; }
+
+constexpr int kMostLinksFollowed = 40;
+
+// The file a write to `path` reaches: symbolic links are followed to the file
+// they name, which need not exist yet; false (errno set) for a loop of links.
+bool FileBehindLinks(const std::string& path, std::string& file) {
+    std::filesystem::path current(path);
+    for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) {
+            file = current.string();
+            return true;
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    errno = ELOOP;
+    return false;
+}
 
 // A new file beside `destination`, open for writing; -1 with errno set when none can be made.
 int CreateTemporaryBeside(const std::string& destination, std::string& temporaryPath) {
@@ -66,22 +93,46 @@ bool WriteAll(int fd, const std::string& bytes, uint64_t& budget) {
 }
 
 std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& temporaries, uint64_t& budget) {
+    // A link stays a link: the copy goes where it points.
+    std::string target;
+    if (!FileBehindLinks(file.path, target)) return Failure(file.path, errno);
     struct stat existing {};
-    const bool replaces = ::stat(file.path.c_str(), &existing) == 0;
+    const bool replaces = ::stat(target.c_str(), &existing) == 0;
     // A folder of that name would be renamed over only after the other files.
     if (replaces && S_ISDIR(existing.st_mode)) return Failure(file.path, EISDIR);
+    // Renaming over a file asks only the folder's leave: a file the user may not change stays as it is.
+    if (replaces && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure(file.path, errno);
 
     std::string temporaryPath;
-    const int fd = CreateTemporaryBeside(file.path, temporaryPath);
+    const int fd = CreateTemporaryBeside(target, temporaryPath);
     if (fd < 0) return Failure(file.path, errno);
-    temporaries.Add(temporaryPath);
+    temporaries.Add(temporaryPath, target);
     // A replaced file keeps its permissions.
     bool ok = !replaces || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
+    // On disk before its name can lead to it: a power cut leaves the earlier file or this one.
+    ok = ok && ::fdatasync(fd) == 0;
     const int error = errno;
     // The file system may report a full disk only when the file is closed.
     if (::close(fd) != 0 && ok) return Failure(file.path, errno);
     if (!ok) return Failure(file.path, error);
+    return std::nullopt;
+}
+
+// The renames on disk: each folder that received a file is flushed once.
+std::optional<FileSetFailure> FlushFolders(const std::vector<PlannedFile>& files, const TemporaryFiles& placed) {
+    std::set<std::string> flushed;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        std::string folder = std::filesystem::path(placed[i].target).parent_path().string();
+        if (folder.empty()) folder = ".";
+        if (!flushed.insert(folder).second) continue;
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return Failure(files[i].path, errno);
+        const bool ok = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok) return Failure(files[i].path, error);
+    }
     return std::nullopt;
 }
 
@@ -93,8 +144,9 @@ std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& 
     for (const PlannedFile& file : files)
         if (std::optional<FileSetFailure> failure = WriteOne(file, temporaries, budget)) return failure;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) return Failure(files[i].path, errno);
+        if (::rename(temporaries[i].temporary.c_str(), temporaries[i].target.c_str()) != 0)
+            return Failure(files[i].path, errno);
         temporaries.Renamed(i);
     }
-    return std::nullopt;
+    return FlushFolders(files, temporaries);
 }
