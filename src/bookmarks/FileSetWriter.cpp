@@ -110,12 +110,28 @@ std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& 
     // A replaced file keeps its permissions.
     bool ok = !replaces || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
-    // On disk before its name can lead to it: a power cut leaves the earlier file or this one.
-    ok = ok && ::fdatasync(fd) == 0;
+    // Its way to the disk starts now; FlushFiles waits for it with the others'.
+    ok = ok && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     const int error = errno;
     // The file system may report a full disk only when the file is closed.
     if (::close(fd) != 0 && ok) return Failure(file.path, errno);
     if (!ok) return Failure(file.path, error);
+    return std::nullopt;
+}
+
+// Every written file on disk before a name can lead to it: a power cut then
+// leaves the earlier file or the new one. Started one by one while they were
+// written, they are waited for together: the first wait commits the file
+// system's journal for them all.
+std::optional<FileSetFailure> FlushFiles(const std::vector<PlannedFile>& files, const TemporaryFiles& written) {
+    for (size_t i = 0; i < written.size(); ++i) {
+        const int fd = ::open(written[i].temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Failure(files[i].path, errno);
+        const bool ok = ::fdatasync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok) return Failure(files[i].path, error);
+    }
     return std::nullopt;
 }
 
@@ -143,6 +159,7 @@ std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& 
     uint64_t budget = byteLimit;
     for (const PlannedFile& file : files)
         if (std::optional<FileSetFailure> failure = WriteOne(file, temporaries, budget)) return failure;
+    if (std::optional<FileSetFailure> failure = FlushFiles(files, temporaries)) return failure;
     for (size_t i = 0; i < files.size(); ++i) {
         if (::rename(temporaries[i].temporary.c_str(), temporaries[i].target.c_str()) != 0)
             return Failure(files[i].path, errno);
