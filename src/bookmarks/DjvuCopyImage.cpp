@@ -89,7 +89,7 @@ std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std
     const GP<ByteStream> bundle = ByteStream::create();
     // A document of one page keeps its outline only in the multi-page form.
     editor.write(bundle, true);
-    return {PlannedFile{destination, BytesOf(*bundle)}};
+    return {PlannedFile{destination, BytesOf(*bundle), true}};
 }
 
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
@@ -108,6 +108,6 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     }
     const GP<ByteStream> index = ByteStream::create();
     document->write_index(index);
-    files.push_back(PlannedFile{destination, BytesOf(*index)});
+    files.push_back(PlannedFile{destination, BytesOf(*index), true});
     return files;
 }

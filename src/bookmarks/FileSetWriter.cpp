@@ -93,22 +93,23 @@ bool WriteAll(int fd, const std::string& bytes, uint64_t& budget) {
 }
 
 std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& temporaries, uint64_t& budget) {
-    // A link stays a link: the copy goes where it points.
-    std::string target;
-    if (!FileBehindLinks(file.path, target)) return Failure(file.path, errno);
+    std::string target = file.path;
+    if (file.throughLinks && !FileBehindLinks(file.path, target)) return Failure(file.path, errno);
     struct stat existing {};
-    const bool replaces = ::stat(target.c_str(), &existing) == 0;
+    const bool replaces = ::lstat(target.c_str(), &existing) == 0;
     // A folder of that name would be renamed over only after the other files.
     if (replaces && S_ISDIR(existing.st_mode)) return Failure(file.path, EISDIR);
+    // A link met here is replaced itself; what it points at is none of this file's business.
+    const bool replacesFile = replaces && !S_ISLNK(existing.st_mode);
     // Renaming over a file asks only the folder's leave: a file the user may not change stays as it is.
-    if (replaces && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure(file.path, errno);
+    if (replacesFile && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure(file.path, errno);
 
     std::string temporaryPath;
     const int fd = CreateTemporaryBeside(target, temporaryPath);
     if (fd < 0) return Failure(file.path, errno);
     temporaries.Add(temporaryPath, target);
     // A replaced file keeps its permissions.
-    bool ok = !replaces || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    bool ok = !replacesFile || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
     // Its way to the disk starts now; FlushFiles waits for it with the others'.
     ok = ok && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
@@ -119,18 +120,22 @@ std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& 
     return std::nullopt;
 }
 
+// 0 once `path` is on disk, or the error of opening or flushing it.
+int Flush(const std::string& path, int openFlags, int (*flush)(int)) {
+    const int fd = ::open(path.c_str(), openFlags | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = flush(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 // Every written file on disk before a name can lead to it: a power cut then
 // leaves the earlier file or the new one. Started one by one while they were
 // written, they are waited for together: the first wait commits the file
 // system's journal for them all.
 std::optional<FileSetFailure> FlushFiles(const std::vector<PlannedFile>& files, const TemporaryFiles& written) {
     for (size_t i = 0; i < written.size(); ++i) {
-        const int fd = ::open(written[i].temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Failure(files[i].path, errno);
-        const bool ok = ::fdatasync(fd) == 0;
-        const int error = errno;
-        ::close(fd);
-        if (!ok) return Failure(files[i].path, error);
+        if (const int error = Flush(written[i].temporary, O_RDONLY, ::fdatasync)) return Failure(files[i].path, error);
     }
     return std::nullopt;
 }
@@ -142,12 +147,7 @@ std::optional<FileSetFailure> FlushFolders(const std::vector<PlannedFile>& files
         std::string folder = std::filesystem::path(placed[i].target).parent_path().string();
         if (folder.empty()) folder = ".";
         if (!flushed.insert(folder).second) continue;
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return Failure(files[i].path, errno);
-        const bool ok = ::fsync(fd) == 0;
-        const int error = errno;
-        ::close(fd);
-        if (!ok) return Failure(files[i].path, error);
+        if (const int error = Flush(folder, O_RDONLY | O_DIRECTORY, ::fsync)) return Failure(files[i].path, error);
     }
     return std::nullopt;
 }

@@ -2,8 +2,7 @@
 // Writing a set of files all or nothing: each file is written completely
 // under a temporary name beside its destination, and only when every one was
 // written, each flushed to disk, are they renamed into place, in their order;
-// the folders are flushed after the renames. A destination that is a symbolic
-// link stays one: its file is written where the link points.
+// the folders are flushed after the renames.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +12,9 @@
 struct PlannedFile {
     std::string path;  // the destination
     std::string bytes;
+    // The user named this path: a symbolic link there stays one and the file
+    // goes where it points. Other files never reach beyond their folder.
+    bool throughLinks = false;
 };
 
 struct FileSetFailure {

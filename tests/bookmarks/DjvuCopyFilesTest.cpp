@@ -266,8 +266,10 @@ TEST(DjvuCopyFiles, AFileTheUserMayNotWriteIsNotReplaced) {
             const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
             fs::permissions(folder, fs::perms::all);
             // The earlier copy is the user's; one of its files (the bundle, or a page) is read-only.
-            for (const auto& entry : fs::directory_iterator(folder))
-                if (geteuid() == 0) ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            if (geteuid() == 0) {
+                for (const auto& entry : fs::directory_iterator(folder))
+                    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            }
             if (readOnly) fs::permissions(files.front().path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             const std::map<std::string, std::string> before = Snapshot(folder);
 
@@ -309,6 +311,9 @@ TEST(DjvuCopyFiles, ADestinationThatIsALinkStaysALinkToTheCopy) {
             for (const auto& [name, target] : c.links) fs::create_symlink(target, root + "/folder/" + name);
             const std::string destination = root + "/folder/copy.djvu";
             const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+            // A page's name in the folder is a link out of it: the page replaces the link, not what it points at.
+            fixtures::WriteFileBytes(root + "/real/outside.djvu", "outside");
+            if (!bundled) fs::create_symlink("../real/outside.djvu", files.front().path);
             const std::map<std::string, std::string> before = Snapshot(root);
 
             const std::string message = WriteCopyFiles(files);
