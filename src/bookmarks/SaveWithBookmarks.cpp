@@ -83,9 +83,9 @@ std::string ReplacingQuestion(const std::vector<std::string>& replaced) {
     if (replaced.size() > kReplacedNamesShown) names += FormatText(" and %zu more", replaced.size() - kReplacedNamesShown);
     const std::string folder = std::filesystem::path(replaced.front()).parent_path().string();
     return replaced.size() == 1
-               ? FormatText("the indirect document would replace 1 existing file in %s: %s\nreplace it?",
+               ? FormatText("the indirect document would replace 1 existing file in %s:\n%s\nreplace it?",
                             folder.c_str(), names.c_str())
-               : FormatText("the indirect document would replace %zu existing files in %s: %s\nreplace them?",
+               : FormatText("the indirect document would replace %zu existing files in %s:\n%s\nreplace them?",
                             replaced.size(), folder.c_str(), names.c_str());
 }
 

@@ -342,10 +342,10 @@ TEST(SaveWithBookmarks, AnIndirectCopyAsksOnceBeforeItReplacesFilesOfAnotherDocu
         std::string question;  // folder left out
     } cases[] = {
         {"four of five replaced, No", "/first.djvu", platform::MessageAnswer::No,
-         "the indirect document would replace 4 existing files in : p0001.djvu, p0002.djvu, p0003.djvu and 1 more"
+         "the indirect document would replace 4 existing files in :\np0001.djvu, p0002.djvu, p0003.djvu and 1 more"
          "\nreplace them?"},
         {"four of five replaced, Yes", "/first.djvu", platform::MessageAnswer::Yes,
-         "the indirect document would replace 4 existing files in : p0001.djvu, p0002.djvu, p0003.djvu and 1 more"
+         "the indirect document would replace 4 existing files in :\np0001.djvu, p0002.djvu, p0003.djvu and 1 more"
          "\nreplace them?"},
     };
     for (const Case& c : cases) {
@@ -372,7 +372,7 @@ TEST(SaveWithBookmarks, AnIndirectCopyAsksOnceBeforeItReplacesFilesOfAnotherDocu
 
         const std::vector<platform::MessageRequest> messages = second.dialogs.Messages();
         std::string question = c.question;
-        question.insert(question.find(" in ") + 4, folder);
+        question.insert(question.find(" in :") + 4, folder);
         ASSERT_GE(messages.size(), 2u);
         EXPECT_EQ(messages[1].text, question);
         EXPECT_EQ(messages[1].caption, "Quillfern");
