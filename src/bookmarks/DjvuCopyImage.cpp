@@ -95,7 +95,9 @@ std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
     const GP<DJVU::DjVmDoc> document = editor.get_djvm_doc();
     const GP<DjVmDir> dir = document->get_djvm_dir();
-    const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+    // The pages go beside the index, where a link at the destination points.
+    const std::filesystem::path folder =
+        std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
     std::vector<PlannedFile> files;
     // Components that would share a file name get distinct ones first.
     DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);

@@ -20,7 +20,8 @@ struct UnsafeComponentName {
     std::string name;
 };
 
-// The component files in directory order, in the destination's folder under
-// the names the library gives them, then the index at the destination.
+// The component files in directory order, in the destination's folder (the
+// folder a link there points into) under the names the library gives them,
+// then the index at the destination.
 // Raises the library's errors and UnsafeComponentName.
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);

@@ -14,6 +14,7 @@
 
 #include "bookmarks/DjvuCopyImage.h"
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/FilePaths.h"
 #include "bookmarks/MessageText.h"
 
 namespace {
@@ -76,7 +77,10 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
 
 bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files) {
     if (files.empty()) return false;
-    const std::filesystem::path index = std::filesystem::path(files.back().path).lexically_normal();
+    const std::string& destination = files.back().path;
+    // Where the index is written: a link at the destination is followed.
+    const std::filesystem::path index =
+        std::filesystem::path(FileBehindLinks(destination).value_or(destination)).lexically_normal();
     for (size_t i = 0; i + 1 < files.size(); ++i)
         if (std::filesystem::path(files[i].path).lexically_normal() == index) return true;
     return false;

@@ -11,6 +11,8 @@
 #include <random>
 #include <set>
 
+#include "bookmarks/FilePaths.h"
+
 namespace {
 
 // The files written so far: each temporary file and the file it is to become.
@@ -35,25 +37,6 @@ private:
 };
 
 FileSetFailure Failure(const std::string& path, int error) { return FileSetFailure{path, std::strerror(error)}; }
-
-constexpr int kMostLinksFollowed = 40;
-
-// The file a write to `path` reaches: symbolic links are followed to the file
-// they name, which need not exist yet; false (errno set) for a loop of links.
-bool FileBehindLinks(const std::string& path, std::string& file) {
-    std::filesystem::path current(path);
-    for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
-        if (error) {
-            file = current.string();
-            return true;
-        }
-        current = target.is_absolute() ? target : current.parent_path() / target;
-    }
-    errno = ELOOP;
-    return false;
-}
 
 // A new file beside `destination`, open for writing; -1 with errno set when none can be made.
 int CreateTemporaryBeside(const std::string& destination, std::string& temporaryPath) {
@@ -94,7 +77,11 @@ bool WriteAll(int fd, const std::string& bytes, uint64_t& budget) {
 
 std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& temporaries, uint64_t& budget) {
     std::string target = file.path;
-    if (file.throughLinks && !FileBehindLinks(file.path, target)) return Failure(file.path, errno);
+    if (file.throughLinks) {
+        const std::optional<std::string> behind = FileBehindLinks(file.path);
+        if (!behind) return Failure(file.path, ELOOP);
+        target = *behind;
+    }
     struct stat existing {};
     const bool replaces = ::lstat(target.c_str(), &existing) == 0;
     // A folder of that name would be renamed over only after the other files.

@@ -323,12 +323,18 @@ TEST(DjvuCopyFiles, ADestinationThatIsALinkStaysALinkToTheCopy) {
                 continue;
             }
             ASSERT_EQ(message, "");
-            // The links as they were; the index where they point, the pages in the folder.
+            // The links as they were; the index where they point, the pages beside it.
             std::map<std::string, std::string> expected = before;
             expected[c.file] = files.back().bytes;
-            for (size_t i = 0; i + 1 < files.size(); ++i)
-                expected[fs::path(files[i].path).lexically_relative(root).string()] = files[i].bytes;
+            for (size_t i = 0; i + 1 < files.size(); ++i) {
+                const fs::path page = fs::path(files[i].path).lexically_normal();
+                EXPECT_EQ(page.parent_path(), fs::path(root + "/" + c.file).parent_path());
+                expected[page.lexically_relative(root).string()] = files[i].bytes;
+            }
             EXPECT_TRUE(Snapshot(root) == expected);
+            // A whole document where the link points, its pages beside its index.
+            ExpectDocumentWithOutline(root + "/" + c.file, kOutline, 2);
+            ExpectDocumentWithOutline(destination, kOutline, 2);
         }
     }
 }

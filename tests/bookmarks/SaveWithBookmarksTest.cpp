@@ -139,6 +139,7 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
     fs::create_directories(folder + "/taken.djvu");
     fs::create_directories(folder + "/sub");
     fixtures::WriteFileBytes(folder + "/taken.djvu/inside", "keep");
+    fs::create_symlink("sub/single.djvu", folder + "/sub-link.djvu");
 
     using platform::MessageAnswer;
     const struct Case {
@@ -161,6 +162,8 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
          MessageAnswer::No, "the indirect document would overwrite " + folder + "/single.djvu"},
         {"indirect index named like its own page", folder + "/single.djvu", {{0, "A #1"}},
          folder + "/sub/single.djvu", MessageAnswer::No, "select different DjVu file name to save as"},
+        {"indirect index linked to its own page", folder + "/single.djvu", {{0, "A #1"}},
+         folder + "/sub-link.djvu", MessageAnswer::No, "select different DjVu file name to save as"},
         {"missing source", folder + "/absent.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
          "fail to open djvu file " + folder + "/absent.djvu"},
         {"source no DjVu", folder + "/garbage.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
