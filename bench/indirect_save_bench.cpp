@@ -65,8 +65,6 @@ double Milliseconds(Work work) {
 }
 
 bool SaveIndirect(const std::string& book, const fs::path& folder) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(book));
     if (!editor || !editor->is_init_ok()) return false;
     insert_bookmark(*editor, 0, "Start", "#1");
@@ -76,9 +74,15 @@ bool SaveIndirect(const std::string& book, const fs::path& folder) {
 }
 
 bool Djvmcvt(const std::string& book, const fs::path& folder) {
+    return Run({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
+}
+
+// An empty folder, and nothing of an earlier run waiting to be written: a
+// flush would otherwise write the other side's files as well.
+void Prepare(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    return Run({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
+    sync();
 }
 
 double Median(std::vector<double> values) {
@@ -100,11 +104,15 @@ int main() {
         return 1;
     }
     // Warm: both read the book once before anything is measured.
+    Prepare(work / "ours");
     SaveIndirect(book, work / "ours");
+    Prepare(work / "theirs");
     Djvmcvt(book, work / "theirs");
     std::vector<double> ours, theirs;
     for (int i = 0; i < kRepeats; ++i) {
+        Prepare(work / "ours");
         ours.push_back(Milliseconds([&] { return SaveIndirect(book, work / "ours"); }));
+        Prepare(work / "theirs");
         theirs.push_back(Milliseconds([&] { return Djvmcvt(book, work / "theirs"); }));
     }
     if (*std::min_element(ours.begin(), ours.end()) < 0 || *std::min_element(theirs.begin(), theirs.end()) < 0) {

@@ -98,7 +98,7 @@ std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& 
     // A replaced file keeps its permissions.
     bool ok = !replacesFile || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
-    // Its way to the disk starts now; FlushFiles waits for it with the others'.
+    // Its way to the disk starts now, while the next files are written; FlushFiles waits for it.
     ok = ok && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     const int error = errno;
     // The file system may report a full disk only when the file is closed.
@@ -117,12 +117,16 @@ int Flush(const std::string& path, int openFlags, int (*flush)(int)) {
 }
 
 // Every written file on disk before a name can lead to it: a power cut then
-// leaves the earlier file or the new one. Started one by one while they were
-// written, they are waited for together: the first wait commits the file
-// system's journal for them all.
+// leaves the earlier file or the new one. One flush of each file system that
+// holds them: a flush per file costs a flush of the disk's cache per file,
+// which on a busy disk makes a save of many pages many times as long.
 std::optional<FileSetFailure> FlushFiles(const std::vector<PlannedFile>& files, const TemporaryFiles& written) {
+    std::set<dev_t> flushed;
     for (size_t i = 0; i < written.size(); ++i) {
-        if (const int error = Flush(written[i].temporary, O_RDONLY, ::fdatasync)) return Failure(files[i].path, error);
+        struct stat file {};
+        if (::stat(written[i].temporary.c_str(), &file) != 0) return Failure(files[i].path, errno);
+        if (!flushed.insert(file.st_dev).second) continue;
+        if (const int error = Flush(written[i].temporary, O_RDONLY, ::syncfs)) return Failure(files[i].path, error);
     }
     return std::nullopt;
 }
