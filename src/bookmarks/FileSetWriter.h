@@ -1,7 +1,7 @@
 #pragma once
 // Writing a set of files all or nothing: each file is written completely
 // under a temporary name beside its destination, and only when every one was
-// written, each flushed to disk, are they renamed into place, in their order;
+// written and flushed to disk are they renamed into place, in their order;
 // the folders are flushed after the renames.
 
 #include <cstdint>
