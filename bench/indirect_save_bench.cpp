@@ -1,6 +1,8 @@
 // An indirect copy of a 1000-page document: the program's save (the editable
 // document opened, one bookmark added, the copy made in memory and its files
-// written) against djvmcvt -i on the same bundle, interleaved in one run.
+// written and flushed to disk, folder included) against djvmcvt -i on the same
+// bundle, which flushes nothing, interleaved in one run. The ratio is to stay
+// at most 2: the flush is what "completed" promises, not a slower save.
 
 #include <DjVuDocEditor.h>
 
@@ -63,8 +65,6 @@ double Milliseconds(Work work) {
 }
 
 bool SaveIndirect(const std::string& book, const fs::path& folder) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(book));
     if (!editor || !editor->is_init_ok()) return false;
     insert_bookmark(*editor, 0, "Start", "#1");
@@ -74,9 +74,15 @@ bool SaveIndirect(const std::string& book, const fs::path& folder) {
 }
 
 bool Djvmcvt(const std::string& book, const fs::path& folder) {
+    return Run({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
+}
+
+// An empty folder, and nothing of an earlier run waiting to be written: a
+// flush would otherwise write the other side's files as well.
+void Prepare(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    return Run({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
+    sync();
 }
 
 double Median(std::vector<double> values) {
@@ -98,11 +104,15 @@ int main() {
         return 1;
     }
     // Warm: both read the book once before anything is measured.
+    Prepare(work / "ours");
     SaveIndirect(book, work / "ours");
+    Prepare(work / "theirs");
     Djvmcvt(book, work / "theirs");
     std::vector<double> ours, theirs;
     for (int i = 0; i < kRepeats; ++i) {
+        Prepare(work / "ours");
         ours.push_back(Milliseconds([&] { return SaveIndirect(book, work / "ours"); }));
+        Prepare(work / "theirs");
         theirs.push_back(Milliseconds([&] { return Djvmcvt(book, work / "theirs"); }));
     }
     if (*std::min_element(ours.begin(), ours.end()) < 0 || *std::min_element(theirs.begin(), theirs.end()) < 0) {
@@ -110,9 +120,9 @@ int main() {
         return 1;
     }
     std::printf("indirect copy of a %d-page document, median of %d, interleaved\n", kPages, kRepeats);
-    std::printf("  program's save (open, add a bookmark, write): %8.1f ms\n", Median(ours));
-    std::printf("  djvmcvt -i (same bundle):                     %8.1f ms\n", Median(theirs));
-    std::printf("  ratio program / djvmcvt:                      %8.2f\n", Median(ours) / Median(theirs));
+    std::printf("  program's save (open, add a bookmark, write, flush): %8.1f ms\n", Median(ours));
+    std::printf("  djvmcvt -i (same bundle, no flush):                  %8.1f ms\n", Median(theirs));
+    std::printf("  ratio program / djvmcvt (at most 2):                 %8.2f\n", Median(ours) / Median(theirs));
     fs::remove_all(work);
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "app/QuillfernApp.h"
-#include "platform/MemoryArenas.h"
+#include "platform/ProcessStartUp.h"
 
 int main(int argc, char** argv) {
     // Before the application object starts any thread.
-    platform::BoundMallocArenas();
+    platform::PrepareProcess();
     CQuillfernApp app(argc, argv);
     return app.Run();
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/FilePaths.h"
 
 using DJVU::ByteStream;
 using DJVU::DjVmDir;
@@ -88,23 +89,27 @@ std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std
     const GP<ByteStream> bundle = ByteStream::create();
     // A document of one page keeps its outline only in the multi-page form.
     editor.write(bundle, true);
-    return {PlannedFile{destination, BytesOf(*bundle)}};
+    return {PlannedFile{destination, BytesOf(*bundle), true}};
 }
 
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
     const GP<DJVU::DjVmDoc> document = editor.get_djvm_doc();
     const GP<DjVmDir> dir = document->get_djvm_dir();
-    const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+    // The pages go beside the index, where a link at the destination points.
+    const std::filesystem::path folder =
+        std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
     std::vector<PlannedFile> files;
     // Components that would share a file name get distinct ones first.
     DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
-        files.push_back(PlannedFile{(folder / AnsiFromUtf8String(component.get_save_name())).string(),
+        const std::string name = AnsiFromUtf8String(component.get_save_name());
+        if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
+        files.push_back(PlannedFile{(folder / name).string(),
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }
     const GP<ByteStream> index = ByteStream::create();
     document->write_index(index);
-    files.push_back(PlannedFile{destination, BytesOf(*index)});
+    files.push_back(PlannedFile{destination, BytesOf(*index), true});
     return files;
 }

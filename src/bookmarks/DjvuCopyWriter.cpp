@@ -14,6 +14,7 @@
 
 #include "bookmarks/DjvuCopyImage.h"
 #include "bookmarks/DjvuText.h"
+#include "bookmarks/FilePaths.h"
 #include "bookmarks/MessageText.h"
 
 namespace {
@@ -25,6 +26,14 @@ std::string FolderOf(const std::string& path) {
 
 std::string WriteFailure(const std::string& destination, const std::string& reason) {
     return FormatText("fail to write file %s", destination.c_str()) + (reason.empty() ? "" : "\n" + reason);
+}
+
+// A name as the user can read it in a message: control characters as \xNN.
+std::string Readable(const std::string& name) {
+    std::string text;
+    for (const unsigned char c : name)
+        text += c < 0x20 || c == 0x7f ? FormatText("\\x%02x", c) : std::string(1, static_cast<char>(c));
+    return text;
 }
 
 std::vector<std::string> ComponentPaths(DJVU::DjVuDocEditor& editor, const std::string& folder) {
@@ -53,6 +62,10 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
     try {
         files = bundled ? BundledCopyFiles(editor, destination) : IndirectCopyFiles(editor, destination);
         return std::string();
+    } catch (const UnsafeComponentName& unsafe) {
+        return FormatText("the document names a component \"%s\", which is no file name in one folder: "
+                          "save as bundle djvu file instead",
+                          Readable(unsafe.name).c_str());
     } catch (const DJVU::GException& error) {
         return WriteFailure(destination, LibraryErrorText(error));
     } catch (const std::bad_alloc&) {
@@ -64,10 +77,21 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
 
 bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files) {
     if (files.empty()) return false;
-    const std::filesystem::path index = std::filesystem::path(files.back().path).lexically_normal();
+    const std::string& destination = files.back().path;
+    // Where the index is written: a link at the destination is followed.
+    const std::filesystem::path index =
+        std::filesystem::path(FileBehindLinks(destination).value_or(destination)).lexically_normal();
     for (size_t i = 0; i + 1 < files.size(); ++i)
         if (std::filesystem::path(files[i].path).lexically_normal() == index) return true;
     return false;
+}
+
+std::vector<std::string> ComponentsReplacingFiles(const std::vector<PlannedFile>& files) {
+    std::vector<std::string> replaced;
+    struct stat existing {};
+    for (size_t i = 0; i + 1 < files.size(); ++i)
+        if (::lstat(files[i].path.c_str(), &existing) == 0) replaced.push_back(files[i].path);
+    return replaced;
 }
 
 std::string WriteCopyFiles(const std::vector<PlannedFile>& files, uint64_t byteLimit) {

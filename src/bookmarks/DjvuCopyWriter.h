@@ -17,13 +17,18 @@ class DjVuDocEditor;
 std::vector<std::string> FilesOfSourceDocument(DJVU::DjVuDocEditor& editor, const std::string& sourcePath);
 
 // The copy's files in memory, the index (or the bundle) last. The empty text
-// on success, otherwise the text to show.
+// on success, otherwise the text to show; it names a component whose name
+// would put its file outside the destination's folder.
 std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
                           std::vector<PlannedFile>& files);
 
 // True when the index of an indirect copy would have the name of one of its
 // own component files, which would then be lost.
 bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files);
+
+// The component files of a copy (every file but the last, the index) that
+// would replace a file of the same name, in their order.
+std::vector<std::string> ComponentsReplacingFiles(const std::vector<PlannedFile>& files);
 
 // Puts the files in place, replacing files of the same names only once every
 // one was written. The empty text on success, otherwise the text to show,

@@ -9,21 +9,31 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
+
+#include "bookmarks/FilePaths.h"
 
 namespace {
 
+// The files written so far: each temporary file and the file it is to become.
 class TemporaryFiles {
 public:
+    struct Entry {
+        std::string temporary;
+        std::string target;
+    };
     ~TemporaryFiles() {
-        for (const std::string& path : m_paths) ::unlink(path.c_str());
+        for (const Entry& entry : m_entries)
+            if (!entry.temporary.empty()) ::unlink(entry.temporary.c_str());
     }
-    void Add(const std::string& path) { m_paths.push_back(path); }
+    void Add(const std::string& temporary, const std::string& target) { m_entries.push_back({temporary, target}); }
     // The file has its final name now and is no longer removed.
-    void Renamed(size_t i) { m_paths[i].clear(); }
-    const std::string& operator[](size_t i) const { return m_paths[i]; }
+    void Renamed(size_t i) { m_entries[i].temporary.clear(); }
+    const Entry& operator[](size_t i) const { return m_entries[i]; }
+    size_t size() const { return m_entries.size(); }
 
 private:
-    std::vector<std::string> m_paths;
+    std::vector<Entry> m_entries;
 };
 
 FileSetFailure Failure(const std::string& path, int error) { return FileSetFailure{path, std::strerror(error)}; }
@@ -66,22 +76,70 @@ bool WriteAll(int fd, const std::string& bytes, uint64_t& budget) {
 }
 
 std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& temporaries, uint64_t& budget) {
+    std::string target = file.path;
+    if (file.throughLinks) {
+        const std::optional<std::string> behind = FileBehindLinks(file.path);
+        if (!behind) return Failure(file.path, ELOOP);
+        target = *behind;
+    }
     struct stat existing {};
-    const bool replaces = ::stat(file.path.c_str(), &existing) == 0;
+    const bool replaces = ::lstat(target.c_str(), &existing) == 0;
     // A folder of that name would be renamed over only after the other files.
     if (replaces && S_ISDIR(existing.st_mode)) return Failure(file.path, EISDIR);
+    // A link met here is replaced itself; what it points at is none of this file's business.
+    const bool replacesFile = replaces && !S_ISLNK(existing.st_mode);
+    // Renaming over a file asks only the folder's leave: a file the user may not change stays as it is.
+    if (replacesFile && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure(file.path, errno);
 
     std::string temporaryPath;
-    const int fd = CreateTemporaryBeside(file.path, temporaryPath);
+    const int fd = CreateTemporaryBeside(target, temporaryPath);
     if (fd < 0) return Failure(file.path, errno);
-    temporaries.Add(temporaryPath);
+    temporaries.Add(temporaryPath, target);
     // A replaced file keeps its permissions.
-    bool ok = !replaces || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    bool ok = !replacesFile || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
+    // Its way to the disk starts now, while the next files are written; FlushFiles waits for it.
+    ok = ok && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     const int error = errno;
     // The file system may report a full disk only when the file is closed.
     if (::close(fd) != 0 && ok) return Failure(file.path, errno);
     if (!ok) return Failure(file.path, error);
+    return std::nullopt;
+}
+
+// 0 once `path` is on disk, or the error of opening or flushing it.
+int Flush(const std::string& path, int openFlags, int (*flush)(int)) {
+    const int fd = ::open(path.c_str(), openFlags | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = flush(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+// Every written file on disk before a name can lead to it: a power cut then
+// leaves the earlier file or the new one. One flush of each file system that
+// holds them: a flush per file costs a flush of the disk's cache per file,
+// which on a busy disk makes a save of many pages many times as long.
+std::optional<FileSetFailure> FlushFiles(const std::vector<PlannedFile>& files, const TemporaryFiles& written) {
+    std::set<dev_t> flushed;
+    for (size_t i = 0; i < written.size(); ++i) {
+        struct stat file {};
+        if (::stat(written[i].temporary.c_str(), &file) != 0) return Failure(files[i].path, errno);
+        if (!flushed.insert(file.st_dev).second) continue;
+        if (const int error = Flush(written[i].temporary, O_RDONLY, ::syncfs)) return Failure(files[i].path, error);
+    }
+    return std::nullopt;
+}
+
+// The renames on disk: each folder that received a file is flushed once.
+std::optional<FileSetFailure> FlushFolders(const std::vector<PlannedFile>& files, const TemporaryFiles& placed) {
+    std::set<std::string> flushed;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        std::string folder = std::filesystem::path(placed[i].target).parent_path().string();
+        if (folder.empty()) folder = ".";
+        if (!flushed.insert(folder).second) continue;
+        if (const int error = Flush(folder, O_RDONLY | O_DIRECTORY, ::fsync)) return Failure(files[i].path, error);
+    }
     return std::nullopt;
 }
 
@@ -92,9 +150,11 @@ std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& 
     uint64_t budget = byteLimit;
     for (const PlannedFile& file : files)
         if (std::optional<FileSetFailure> failure = WriteOne(file, temporaries, budget)) return failure;
+    if (std::optional<FileSetFailure> failure = FlushFiles(files, temporaries)) return failure;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) return Failure(files[i].path, errno);
+        if (::rename(temporaries[i].temporary.c_str(), temporaries[i].target.c_str()) != 0)
+            return Failure(files[i].path, errno);
         temporaries.Renamed(i);
     }
-    return std::nullopt;
+    return FlushFolders(files, temporaries);
 }

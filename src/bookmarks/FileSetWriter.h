@@ -1,7 +1,8 @@
 #pragma once
 // Writing a set of files all or nothing: each file is written completely
 // under a temporary name beside its destination, and only when every one was
-// written are they renamed into place, in their order.
+// written and flushed to disk are they renamed into place, in their order;
+// the folders are flushed after the renames.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,9 @@
 struct PlannedFile {
     std::string path;  // the destination
     std::string bytes;
+    // The user named this path: a symbolic link there stays one and the file
+    // goes where it points. Other files never reach beyond their folder.
+    bool throughLinks = false;
 };
 
 struct FileSetFailure {
@@ -21,7 +25,8 @@ struct FileSetFailure {
 inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
 
 // Nothing when every file is in place. Otherwise the file that failed and
-// why; every temporary file is then removed. A failed write changes no
+// why; every temporary file is then removed. An existing file that the user
+// may not write is not replaced (permission denied). A failed write changes no
 // existing file; a rename that fails once all were written leaves the files
 // renamed before it in place (the index, renamed last, is then the old one).
 // Writes beyond byteLimit bytes in all fail as on a full disk (for tests).

@@ -9,6 +9,7 @@
 #include <GURL.h>
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "bookmarks/BookmarkLabel.h"
@@ -55,13 +56,12 @@ platform::FileRequest DestinationRequest() {
     return request;
 }
 
-// The copy made and written under the wait cursor: the text to show when it
-// is refused or fails, otherwise the empty text.
-std::string WriteCopy(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
-                      const std::vector<std::string>& sourceFiles) {
+// The copy made in memory under the wait cursor: the text to show when it is
+// refused or fails, otherwise the empty text.
+std::string MakeCopy(DJVU::DjVuDocEditor& editor, const std::string& destination, bool bundled,
+                     const std::vector<std::string>& sourceFiles, std::vector<PlannedFile>& copy) {
     platform::WaitCursor waitCursor;
     waitCursor.ShowNow();
-    std::vector<PlannedFile> copy;
     const std::string failure = MakeCopyFiles(editor, destination, bundled, copy);
     if (!failure.empty()) return failure;
     if (!bundled && IndexNameIsAComponentName(copy)) return "select different DjVu file name to save as";
@@ -71,6 +71,35 @@ std::string WriteCopy(DJVU::DjVuDocEditor& editor, const std::string& destinatio
     if (!bundled && AnyIsSameFile(paths, sourceFiles, clash))
         return FormatText("the indirect document would overwrite %s: select different folder to save as",
                           clash.c_str());
+    return std::string();
+}
+
+constexpr size_t kReplacedNamesShown = 3;
+
+std::string ReplacingQuestion(const std::vector<std::string>& replaced) {
+    std::string names;
+    for (size_t i = 0; i < replaced.size() && i < kReplacedNamesShown; ++i)
+        names += (i ? ", " : "") + std::filesystem::path(replaced[i]).filename().string();
+    if (replaced.size() > kReplacedNamesShown) names += FormatText(" and %zu more", replaced.size() - kReplacedNamesShown);
+    const std::string folder = std::filesystem::path(replaced.front()).parent_path().string();
+    return replaced.size() == 1
+               ? FormatText("the indirect document would replace 1 existing file in %s:\n%s\nreplace it?",
+                            folder.c_str(), names.c_str())
+               : FormatText("the indirect document would replace %zu existing files in %s:\n%s\nreplace them?",
+                            replaced.size(), folder.c_str(), names.c_str());
+}
+
+// Files of another document in the folder are replaced only when the user says so.
+bool MayReplaceFilesOf(const std::vector<PlannedFile>& copy, QWidget* owner) {
+    const std::vector<std::string> replaced = ComponentsReplacingFiles(copy);
+    return replaced.empty() || platform::ShowAppMessage(ReplacingQuestion(replaced), kAppTitle,
+                                                        platform::MessageButtons::YesNo,
+                                                        owner) == platform::MessageAnswer::Yes;
+}
+
+std::string WriteCopy(const std::vector<PlannedFile>& copy) {
+    platform::WaitCursor waitCursor;
+    waitCursor.ShowNow();
     return WriteCopyFiles(copy);
 }
 
@@ -129,7 +158,14 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
 
     const bool bundled = platform::ShowMessage("Save as bundle djvu file ?(yes=bundle,no=indirect)", kAppTitle,
                                                platform::MessageButtons::YesNo, this) == platform::MessageAnswer::Yes;
-    const std::string failure = WriteCopy(*editor, destination, bundled, sourceFiles);
+    std::vector<PlannedFile> copy;
+    const std::string refusal = MakeCopy(*editor, destination, bundled, sourceFiles, copy);
+    if (!refusal.empty()) {
+        ShowBookmarkMessage(refusal);
+        return;
+    }
+    if (!bundled && !MayReplaceFilesOf(copy, window())) return;
+    const std::string failure = WriteCopy(copy);
     ShowBookmarkMessage(failure.empty() ? FormatText("Insertion of bookmark to %s completed", destination.c_str())
                                         : failure);
 }

@@ -3,7 +3,9 @@
 #include "platform/UiText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -34,13 +36,40 @@ QString StartLocation(const FileRequest& request) {
     return preset.isEmpty() ? folder.path() : folder.filePath(preset);
 }
 
+// A box that only its buttons can answer, when its buttons say so.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner,
+               bool escapeCloses)
+        : QMessageBox(icon, caption, text, buttons, owner), m_escapeCloses(escapeCloses) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_escapeCloses && (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Escape)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!m_escapeCloses) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    const bool m_escapeCloses;
+};
+
 class QtDialogs : public DialogProvider {
 public:
     MessageAnswer ShowMessage(const MessageRequest& request, QWidget* owner) override {
         const bool yesNo = request.buttons == MessageButtons::YesNo;
-        QMessageBox box(IconOf(request.icon), FromUi(request.caption),
-                        FromUi(request.text), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                        owner);
+        MessageBox box(IconOf(request.icon), FromUi(request.caption),
+                       FromUi(request.text), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                       owner, EscapeClosesBox(request.buttons));
         const int result = box.exec();
         if (!yesNo) return MessageAnswer::Ok;
         return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;

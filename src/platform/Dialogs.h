@@ -22,6 +22,10 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
 };
 
+// A Yes/No box has no way out but its two buttons: Esc and the window's close
+// button do nothing there. An OK box is closed by either, as by OK.
+inline bool EscapeClosesBox(MessageButtons buttons) { return buttons == MessageButtons::Ok; }
+
 struct FileRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;

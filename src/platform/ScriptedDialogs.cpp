@@ -15,6 +15,11 @@ void ScriptedDialogs::AnswerFile(std::optional<std::string> path) {
     m_fileAnswers.push_back(std::move(path));
 }
 
+void ScriptedDialogs::PressEscape() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_messageAnswers.push_back(std::nullopt);
+}
+
 std::vector<ScriptedDialogs::Shown> ScriptedDialogs::All() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_shown;
@@ -53,12 +58,15 @@ MessageAnswer ScriptedDialogs::ShowMessage(const MessageRequest& request, QWidge
     std::lock_guard<std::mutex> lock(m_mutex);
     Shown shown;
     shown.message = request;
-    m_shown.push_back(shown);
-    if (!m_messageAnswers.empty()) {
-        MessageAnswer answer = m_messageAnswers.front();
+    std::optional<MessageAnswer> answer;
+    while (!answer && !m_messageAnswers.empty()) {
+        answer = m_messageAnswers.front();
         m_messageAnswers.pop_front();
-        return answer;
+        if (!answer && EscapeClosesBox(request.buttons)) answer = MessageAnswer::Ok;
+        if (!answer) ++shown.escapesRefused;
     }
+    m_shown.push_back(shown);
+    if (answer) return *answer;
     return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }
 

@@ -18,6 +18,7 @@ public:
         bool isFileDialog = false;
         MessageRequest message;
         FileRequest file;
+        int escapesRefused = 0;  // Esc presses the box stayed up through
     };
 
     ScriptedDialogs();
@@ -26,6 +27,9 @@ public:
     // Answers for the next boxes, in order; a box with no scripted answer gets
     // Ok, or No when it asks a question.
     void AnswerMessage(MessageAnswer answer);
+    // Esc pressed at the next box, before its scripted answer: a box that Esc
+    // closes is answered Ok by it; any other stays up for the next answer.
+    void PressEscape();
     // Answers for the next file dialogs; nothing means "cancelled". A dialog
     // with no scripted answer is cancelled.
     void AnswerFile(std::optional<std::string> path);
@@ -41,7 +45,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::deque<MessageAnswer> m_messageAnswers;
+    std::deque<std::optional<MessageAnswer>> m_messageAnswers;  // nothing: Esc
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<Shown> m_shown;
 };

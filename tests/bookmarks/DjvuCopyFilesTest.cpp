@@ -11,10 +11,12 @@
 #include <IFFByteStream.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/OutlineAccess.h"
 #include "bookmarks/OutlineText.h"
+#include "platform/ProcessStartUp.h"
 #include "support/DjvuFixtures.h"
 
 namespace fs = std::filesystem;
@@ -180,21 +183,26 @@ TEST(DjvuCopyFiles, AWriteThatFailsAnywhereLeavesTheFolderAsItWas) {
 
 namespace {
 
+// Runs `body` in a child process: its exit code, or 128 + the signal that ended it.
+int RunInChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs `body` in a child process with a mount namespace of its own, in which
 // `folder` is a new file system of `bytes`; its result, or 77 when no such
 // file system can be made here.
 int RunOnSmallFileSystem(const std::string& folder, const char* bytes, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
+    return RunInChild([&] {
         // Unprivileged, a user namespace grants the mount.
         const bool isolated = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
         const bool mounted = isolated && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                              mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) == 0;
-        _exit(mounted ? body() : 77);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return mounted ? body() : 77;
+    });
 }
 
 // Fills the file system of `folder` to the last `spare` bytes.
@@ -233,6 +241,125 @@ TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
             return Snapshot(folder) == before ? 0 : 2;
         });
         if (result == 77) GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(result, 0);
+    }
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The user the child runs as: root gives up its rights, as a user has none over others' files.
+bool BecomeAUser() { return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0); }
+
+}  // namespace
+
+TEST(DjvuCopyFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+    const std::string source = fixtures::FreshTestFolder("copy-read-only-source") + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, ""}));
+    for (const bool bundled : {true, false}) {
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(std::string(bundled ? "bundled" : "indirect") + (readOnly ? ", read-only" : ", writable"));
+            const std::string folder = fixtures::FreshTestFolder("copy-read-only");
+            const std::string destination = folder + "/copy.djvu";
+            WriteEarlierCopy(source, destination, bundled);
+            const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+            fs::permissions(folder, fs::perms::all);
+            // The earlier copy is the user's; one of its files (the bundle, or a page) is read-only.
+            if (geteuid() == 0) {
+                for (const auto& entry : fs::directory_iterator(folder))
+                    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            }
+            if (readOnly) fs::permissions(files.front().path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            const std::map<std::string, std::string> before = Snapshot(folder);
+
+            // The child reports by its exit code: 0 as it should be, 1 a wrong message, 2 the folder changed.
+            const int result = RunInChild([&] {
+                if (!BecomeAUser()) return 3;
+                if (access(folder.c_str(), W_OK | X_OK) != 0) return 77;
+                const std::string message = WriteCopyFiles(files);
+                if (!readOnly) return message.empty() && fixtures::ReadFileBytes(destination) == files.back().bytes ? 0 : 1;
+                if (message != "fail to write file " + files.front().path + "\nPermission denied") return 1;
+                return Snapshot(folder) == before ? 0 : 2;
+            });
+            if (result == 77) GTEST_SKIP() << "the test folder cannot be reached as another user";
+            EXPECT_EQ(result, 0);
+        }
+    }
+}
+
+TEST(DjvuCopyFiles, ADestinationThatIsALinkStaysALinkToTheCopy) {
+    const std::string source = fixtures::SampleDocument("lizard2002.djvu");
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name in the folder, what it points at
+        std::string file;  // where the copy lands, beside the folder; empty: refused
+        std::string reason;
+    } cases[] = {
+        {"to an earlier copy elsewhere", {{"copy.djvu", "../real/copy.djvu"}}, "real/copy.djvu", ""},
+        {"to a file not there yet", {{"copy.djvu", "../real/new.djvu"}}, "real/new.djvu", ""},
+        {"through another link", {{"copy.djvu", "hop.djvu"}, {"hop.djvu", "../real/copy.djvu"}}, "real/copy.djvu", ""},
+        {"in a loop", {{"copy.djvu", "loop.djvu"}, {"loop.djvu", "copy.djvu"}}, "", "Too many levels of symbolic links"},
+    };
+    for (const bool bundled : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bundled ? ", bundled" : ", indirect"));
+            const std::string root = fixtures::FreshTestFolder("copy-link");
+            fs::create_directories(root + "/folder");
+            fs::create_directories(root + "/real");
+            fixtures::WriteFileBytes(root + "/real/copy.djvu", "earlier");
+            for (const auto& [name, target] : c.links) fs::create_symlink(target, root + "/folder/" + name);
+            const std::string destination = root + "/folder/copy.djvu";
+            const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+            // A page's name in the folder is a link out of it: the page replaces the link, not what it points at.
+            fixtures::WriteFileBytes(root + "/real/outside.djvu", "outside");
+            if (!bundled) fs::create_symlink("../real/outside.djvu", files.front().path);
+            const std::map<std::string, std::string> before = Snapshot(root);
+
+            const std::string message = WriteCopyFiles(files);
+            if (c.file.empty()) {
+                EXPECT_EQ(message, "fail to write file " + destination + "\n" + c.reason);
+                EXPECT_EQ(Snapshot(root), before);
+                continue;
+            }
+            ASSERT_EQ(message, "");
+            // The links as they were; the index where they point, the pages beside it.
+            std::map<std::string, std::string> expected = before;
+            expected[c.file] = files.back().bytes;
+            for (size_t i = 0; i + 1 < files.size(); ++i) {
+                const fs::path page = fs::path(files[i].path).lexically_normal();
+                EXPECT_EQ(page.parent_path(), fs::path(root + "/" + c.file).parent_path());
+                expected[page.lexically_relative(root).string()] = files[i].bytes;
+            }
+            EXPECT_TRUE(Snapshot(root) == expected);
+            // A whole document where the link points, its pages beside its index.
+            ExpectDocumentWithOutline(root + "/" + c.file, kOutline, 2);
+            ExpectDocumentWithOutline(destination, kOutline, 2);
+        }
+    }
+}
+
+TEST(DjvuCopyFiles, AFileSizeLimitFailsTheWriteInAProcessSetUpAsTheProgramIs) {
+    const std::string source = fixtures::SampleDocument("lizard2002.djvu");
+    for (const bool bundled : {true, false}) {
+        SCOPED_TRACE(bundled ? "bundled" : "indirect");
+        const std::string folder = fixtures::FreshTestFolder("copy-size-limit");
+        const std::vector<PlannedFile> files = CopyFilesOf(source, folder + "/copy.djvu", bundled);
+        // The child reports by its exit code: 0 as it should be, 1 a wrong message, 2 a file left;
+        // 128 + SIGXFSZ when the limit ends it.
+        const int result = RunInChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 2000;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+            platform::PrepareProcess();
+            const std::string message = WriteCopyFiles(files);
+            if (message.rfind("fail to write file " + folder + "/", 0) != 0 ||
+                message.find("File too large") == std::string::npos)
+                return 1;
+            return Snapshot(folder).empty() ? 0 : 2;
+        });
         EXPECT_EQ(result, 0);
     }
 }

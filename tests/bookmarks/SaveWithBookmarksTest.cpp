@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 
+#include "bookmarks/CraftedBundle.h"
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/LeftView.h"
@@ -138,6 +139,7 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
     fs::create_directories(folder + "/taken.djvu");
     fs::create_directories(folder + "/sub");
     fixtures::WriteFileBytes(folder + "/taken.djvu/inside", "keep");
+    fs::create_symlink("sub/single.djvu", folder + "/sub-link.djvu");
 
     using platform::MessageAnswer;
     const struct Case {
@@ -160,6 +162,8 @@ TEST(SaveWithBookmarks, RefusalsAndFailuresShowTheirMessageAndWriteNothing) {
          MessageAnswer::No, "the indirect document would overwrite " + folder + "/single.djvu"},
         {"indirect index named like its own page", folder + "/single.djvu", {{0, "A #1"}},
          folder + "/sub/single.djvu", MessageAnswer::No, "select different DjVu file name to save as"},
+        {"indirect index linked to its own page", folder + "/single.djvu", {{0, "A #1"}},
+         folder + "/sub-link.djvu", MessageAnswer::No, "select different DjVu file name to save as"},
         {"missing source", folder + "/absent.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
          "fail to open djvu file " + folder + "/absent.djvu"},
         {"source no DjVu", folder + "/garbage.djvu", {{0, "A #1"}}, folder + "/out.djvu", MessageAnswer::Yes,
@@ -241,14 +245,17 @@ TEST(SaveWithBookmarks, AWriteBeyondAFileSizeLimitShowsOneMessageAndChangesNothi
                 pane.view.InsertBookmarkToTreeCtrl({{1, "A #1"}, {0, "B #2"}});
                 pane.dialogs.AnswerFile(destination);
                 pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+                // The earlier copy's pages are replaced only once the user agrees.
+                const bool asksToReplace = !bundled && overEarlierCopy;
+                if (asksToReplace) pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
                 {
                     const FileSizeLimit fileSizeLimit(limit);
                     pane.Save(source);
                 }
                 const std::vector<std::string> messages = pane.dialogs.MessageTexts();
-                ASSERT_EQ(messages.size(), 2u);
-                EXPECT_EQ(messages[1].rfind("fail to write file " + folder + "/", 0), 0u) << messages[1];
-                EXPECT_NE(messages[1].find("File too large"), std::string::npos) << messages[1];
+                ASSERT_EQ(messages.size(), asksToReplace ? 3u : 2u);
+                EXPECT_EQ(messages.back().rfind("fail to write file " + folder + "/", 0), 0u) << messages.back();
+                EXPECT_NE(messages.back().find("File too large"), std::string::npos) << messages.back();
                 EXPECT_EQ(Snapshot(folder), before);
                 EXPECT_EQ(EntriesOfList(ListOf(pane.view)),
                           (std::vector<OutlineEntry>{{1, "A", "#1"}, {0, "B", "#2"}}));
@@ -275,4 +282,132 @@ TEST(SaveWithBookmarks, TheWaitCursorShowsWhileTheCopyIsWritten) {
     ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + folder + "/out.djvu completed");
     EXPECT_EQ(during, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(SaveWithBookmarks, AComponentNameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
+    const struct Case {
+        const char* what;
+        std::string name;  // relative to the root folder for "absolute"
+        std::string shown;
+    } cases[] = {
+        {"one folder up", "../escaped.djvu", "../escaped.djvu"},
+        {"two folders up", "../../escaped.djvu", "../../escaped.djvu"},
+        {"absolute", "/abs/escaped.djvu", ""},
+        {"a folder part", "sub/escaped.djvu", "sub/escaped.djvu"},
+        {"a backslash", "sub\\escaped.djvu", "sub\\escaped.djvu"},
+        {"dot", ".", "."},
+        {"dot dot", "..", ".."},
+        {"a line break", "line\nbreak.djvu", "line\\x0abreak.djvu"},
+        {"a tab", "tab\t.djvu", "tab\\x09.djvu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = fixtures::FreshTestFolder("save-unsafe-names");
+        fs::create_directories(root + "/a/out/sub");
+        fs::create_directories(root + "/abs");
+        const std::string name = c.name.rfind("/abs/", 0) == 0 ? root + c.name : c.name;
+        const std::string shown = c.shown.empty() ? name : c.shown;
+        const std::string source = root + "/src.djvu";
+        ASSERT_TRUE(MakeBundleWithPageNames(source, {"first.djvu", name}));
+        const std::map<std::string, std::string> before = Snapshot(root);
+
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
+        pane.dialogs.AnswerFile(root + "/a/out/copy.djvu");
+        pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+        pane.Save(source);
+        EXPECT_EQ(pane.dialogs.MessageTexts(),
+                  (std::vector<std::string>{kQuestion, "the document names a component \"" + shown +
+                                                           "\", which is no file name in one folder: "
+                                                           "save as bundle djvu file instead"}));
+        EXPECT_EQ(Snapshot(root), before);
+    }
+    // Bundled, the names stay inside the one file.
+    const std::string root = fixtures::FreshTestFolder("save-unsafe-names-bundled");
+    ASSERT_TRUE(MakeBundleWithPageNames(root + "/src.djvu", {"first.djvu", "../escaped.djvu"}));
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl({{0, "A #2"}});
+    pane.dialogs.AnswerFile(root + "/copy.djvu");
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+    pane.Save(root + "/src.djvu");
+    EXPECT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + root + "/copy.djvu completed");
+    ExpectDocumentWithOutline(root + "/copy.djvu", {{0, "A", "#2"}}, 2);
+}
+
+TEST(SaveWithBookmarks, AnIndirectCopyAsksOnceBeforeItReplacesFilesOfAnotherDocument) {
+    const std::string sources = fixtures::FreshTestFolder("save-replace-sources");
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/first.djvu", {4, ""}));
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/second.djvu", {5, ""}));
+    const struct Case {
+        const char* what;
+        const char* firstSource;
+        platform::MessageAnswer answer;
+        std::string question;  // folder left out
+    } cases[] = {
+        {"four of five replaced, No", "/first.djvu", platform::MessageAnswer::No,
+         "the indirect document would replace 4 existing files in :\np0001.djvu, p0002.djvu, p0003.djvu and 1 more"
+         "\nreplace them?"},
+        {"four of five replaced, Yes", "/first.djvu", platform::MessageAnswer::Yes,
+         "the indirect document would replace 4 existing files in :\np0001.djvu, p0002.djvu, p0003.djvu and 1 more"
+         "\nreplace them?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = fixtures::FreshTestFolder("save-replace");
+        {
+            SavePane first;
+            first.view.InsertBookmarkToTreeCtrl({{0, "First #4"}});
+            first.dialogs.AnswerFile(folder + "/first.djvu");
+            first.dialogs.AnswerMessage(platform::MessageAnswer::No);
+            first.Save(sources + c.firstSource);
+            // Nothing there yet: no question.
+            ASSERT_EQ(first.dialogs.MessageTexts(),
+                      (std::vector<std::string>{kQuestion, "Insertion of bookmark to " + folder + "/first.djvu completed"}));
+        }
+        const std::map<std::string, std::string> before = Snapshot(folder);
+
+        SavePane second;
+        second.view.InsertBookmarkToTreeCtrl({{0, "Second #5"}});
+        second.dialogs.AnswerFile(folder + "/second.djvu");
+        second.dialogs.AnswerMessage(platform::MessageAnswer::No);
+        second.dialogs.AnswerMessage(c.answer);
+        second.Save(sources + "/second.djvu");
+
+        const std::vector<platform::MessageRequest> messages = second.dialogs.Messages();
+        std::string question = c.question;
+        question.insert(question.find(" in :") + 4, folder);
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text, question);
+        EXPECT_EQ(messages[1].caption, "Quillfern");
+        EXPECT_EQ(messages[1].buttons, platform::MessageButtons::YesNo);
+        if (c.answer == platform::MessageAnswer::No) {
+            EXPECT_EQ(messages.size(), 2u);
+            EXPECT_EQ(Snapshot(folder), before);
+            ExpectDocumentWithOutline(folder + "/first.djvu", {{0, "First", "#4"}}, 4);
+        } else {
+            ASSERT_EQ(messages.size(), 3u);
+            EXPECT_EQ(messages[2].text, "Insertion of bookmark to " + folder + "/second.djvu completed");
+            ExpectDocumentWithOutline(folder + "/second.djvu", {{0, "Second", "#5"}}, 5);
+            EXPECT_EQ(Snapshot(folder).size(), 7u);
+        }
+    }
+}
+
+TEST(SaveWithBookmarks, EscAtTheBundleQuestionDoesNotAnswerIt) {
+    const std::string folder = fixtures::FreshTestFolder("save-escape");
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(folder + "/src.djvu", {3, ""}));
+    const std::string out = fixtures::FreshTestFolder("save-escape-out");
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
+    pane.dialogs.AnswerFile(out + "/copy.djvu");
+    pane.dialogs.PressEscape();
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+    pane.Save(folder + "/src.djvu");
+    const std::vector<platform::MessageRequest> messages = pane.dialogs.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, kQuestion);
+    EXPECT_EQ(pane.dialogs.All()[1].escapesRefused, 1);
+    // Answered by the Yes after the Esc: one bundle file.
+    EXPECT_EQ(Snapshot(out).size(), 1u);
+    ExpectDocumentWithOutline(out + "/copy.djvu", {{0, "A", "#1"}}, 3);
 }
