@@ -10,14 +10,7 @@
 #include <GURL.h>
 #include <IFFByteStream.h>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <functional>
-#include <fstream>
 #include <set>
 
 #include "bookmarks/DjvuCopyImage.h"
@@ -26,6 +19,7 @@
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/OutlineAccess.h"
 #include "bookmarks/OutlineText.h"
+#include "bookmarks/SmallFileSystem.h"
 #include "support/DjvuFixtures.h"
 
 namespace fs = std::filesystem;
@@ -178,42 +172,6 @@ TEST(DjvuCopyFiles, AWriteThatFailsAnywhereLeavesTheFolderAsItWas) {
     }
 }
 
-namespace {
-
-// Runs `body` in a child process with a mount namespace of its own, in which
-// `folder` is a new file system of `bytes`; its result, or 77 when no such
-// file system can be made here.
-int RunOnSmallFileSystem(const std::string& folder, const char* bytes, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        // Unprivileged, a user namespace grants the mount.
-        const bool isolated = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-        const bool mounted = isolated && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                             mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) == 0;
-        _exit(mounted ? body() : 77);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Fills the file system of `folder` to the last `spare` bytes.
-bool FillLeaving(const std::string& folder, size_t spare) {
-    const std::string filler = folder + "/filler";
-    {
-        std::ofstream out(filler, std::ios::binary);
-        const std::string block(4096, 'x');
-        while (out.write(block.data(), block.size())) {
-        }
-    }
-    const auto size = fs::file_size(filler);
-    if (size < spare) return false;
-    fs::resize_file(filler, size - spare);
-    return true;
-}
-
-}  // namespace
-
 TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
     const std::string source = fixtures::SampleDocument("lizard2002.djvu");
     for (const bool bundled : {true, false}) {
@@ -232,7 +190,7 @@ TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
                 return 1;
             return Snapshot(folder) == before ? 0 : 2;
         });
-        if (result == 77) GTEST_SKIP() << "no small file system can be mounted here";
+        if (result == kNoSmallFileSystem) GTEST_SKIP() << "no small file system can be mounted here";
         EXPECT_EQ(result, 0);
     }
 }

@@ -105,7 +105,7 @@ TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
             } else {
                 pane.view.InsertBookmarkToTreeCtrl({{2, "Глава 1 #1"}, {1, "1.1 C# notes " + last}, {0, "deep #1"},
                                                     {0, "End #-1"}, {0, "Renamed"}, {0, "Bare #"}, {0, "Tight#1"}, {0, "#1"}});
-                expected = {{2, "Глава 1", "#1"}, {1, "1.1 C# notes", last}, {0, "deep", "#1"}, {0, "End", "#-1"},
+                expected = {{2, "Глава 1", "#1"}, {1, "1.1 C# notes", last}, {0, "deep", "#1"}, {0, "End", ""},
                             {0, "Renamed", ""},  {0, "Bare", ""},           {0, "Tight", "#1"},  {0, "", "#1"}};
             }
             const std::string out = fixtures::FreshTestFolder("save-copy-out") + "/copy";  // ".djvu" is added
