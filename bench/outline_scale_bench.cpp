@@ -102,9 +102,12 @@ Figures Measure(const std::string& document, const fs::path& work) {
         exporting.push_back(MillisecondsSince(start));
         if (!dialogs.MessageTexts().empty() || !fs::exists(exported)) return {};
 
-        start = std::chrono::steady_clock::now();
-        state.m_pDocument->get_djvm_nav()->isValidBookmark();
-        check.push_back(MillisecondsSince(start));
+        // The library's check takes minutes at the larger size: measured once.
+        if (i == 0) {
+            start = std::chrono::steady_clock::now();
+            state.m_pDocument->get_djvm_nav()->isValidBookmark();
+            check.push_back(MillisecondsSince(start));
+        }
         state.Clear();
     }
     return {Median(loading), Median(exporting), Median(check), treeItems};
@@ -134,7 +137,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a document could not be loaded or exported\n");
         return 1;
     }
-    std::printf("outlines of %d and %d entries, median of %d\n", kSmall, kLarge, kRepeats);
+    std::printf("outlines of %d and %d entries, median of %d (the library's check: one run)\n", kSmall, kLarge,
+                kRepeats);
     std::printf("                                  %7d      %7d      ratio\n", kSmall, kLarge);
     std::printf("  open's outline loading:       %8.1f ms  %8.1f ms  %6.1f\n", a.loading, b.loading,
                 b.loading / a.loading);
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
                 b.exporting / a.exporting);
     std::printf("  (library's check in a save:   %8.1f ms  %8.1f ms  %6.1f)\n", a.libraryCheck, b.libraryCheck,
                 b.libraryCheck / a.libraryCheck);
-    std::printf("  entries: %d times as many; limit for both ratios: 32\n", kLarge / kSmall);
+    std::printf("  entries: %.1f times as many; limit for the first two ratios: 32\n",
+                static_cast<double>(kLarge) / kSmall);
     return 0;
 }
