@@ -6,8 +6,6 @@
 
 #include <DjVuDocEditor.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +19,7 @@
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/OutlineAccess.h"
 #include "platform/TextCodec.h"
-
-extern char** environ;
+#include "SpawnCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -31,21 +28,10 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kRepeats = 5;
 
-bool Run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // One page of the sample book, with its shared dictionary, bundled kPages times.
 std::string MakeBook(const fs::path& work) {
     const std::string page = (work / "page.djvu").string();
-    if (!Run({"djvused", QF_SAMPLE_DOC_DIR "/djvulibre-book-en.djvu", "-e", "select 1; save-page-with " + page}))
+    if (!RunCommand({"djvused", QF_SAMPLE_DOC_DIR "/djvulibre-book-en.djvu", "-e", "select 1; save-page-with " + page}))
         return std::string();
     std::vector<std::string> argv{"djvm", "-c", (work / "book.djvu").string()};
     for (int i = 1; i <= kPages; ++i) {
@@ -54,7 +40,7 @@ std::string MakeBook(const fs::path& work) {
         fs::copy_file(page, work / name, fs::copy_options::overwrite_existing);
         argv.push_back((work / name).string());
     }
-    return Run(argv) ? argv[2] : std::string();
+    return RunCommand(argv) ? argv[2] : std::string();
 }
 
 template <typename Work>
@@ -74,7 +60,7 @@ bool SaveIndirect(const std::string& book, const fs::path& folder) {
 }
 
 bool Djvmcvt(const std::string& book, const fs::path& folder) {
-    return Run({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
+    return RunCommand({"djvmcvt", "-i", book, folder.string(), "index.djvu"});
 }
 
 // An empty folder, and nothing of an earlier run waiting to be written: a

@@ -25,6 +25,17 @@ platform::FileRequest BookmarkFileRequest(platform::FileRequest::Kind kind, cons
     return request;
 }
 
+// A write that stops short is followed by one for the rest, which then fails
+// with the system's reason.
+bool WriteWhole(QSaveFile& file, const std::string& text) {
+    const auto size = static_cast<qint64>(text.size());
+    for (qint64 done = 0; done < size;) {
+        const qint64 written = file.write(text.data() + done, size - done);
+        if (written <= 0) return false;
+        done += written;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -37,17 +48,19 @@ void CLeftView::ExportBookmarkFile() {
     const std::string path = WithDefaultExtension(*chosen, ".txt");
 
     // Written beside the destination and renamed into place, so a failed
-    // export leaves an existing file as it was.
+    // export leaves an existing file as it was. Unbuffered, each write meets
+    // its error at once: a write error found only when a buffer is flushed at
+    // the commit would not stop the commit.
     QSaveFile file(FromUi(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ShowBookmarkMessage(FormatText("fail to open file %s", path.c_str()));
         return;
     }
     const std::string text = FormatBookmarkFile(list);
-    const bool written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-    if (!written || !file.commit()) {
+    if (!WriteWhole(file, text) || !file.commit()) {
+        const std::string reason = ToUi(file.errorString());
         file.cancelWriting();
-        ShowBookmarkMessage(FormatText("fail to write file %s", path.c_str()));
+        ShowBookmarkMessage(FormatText("fail to write file %s", path.c_str()) + (reason.empty() ? "" : "\n" + reason));
     }
 }
 
@@ -63,8 +76,10 @@ void CLeftView::ImportBookmarkFile() {
     }
     // The tree changes only when the whole file reads well.
     std::vector<BOOKMARKITEM> records;
-    if (ReadBookmarkLines(file, records)) {
-        ShowBookmarkMessage(FormatText("fail to read bookmark info from %s", path.c_str()));
+    int lineNumber = 0;
+    if (const int result = ReadBookmarkLines(file, records, &lineNumber)) {
+        ShowBookmarkMessage(FormatText("fail to read bookmark info from %s", path.c_str()) +
+                            (result == kNotText ? FormatText("\nline %d is not UTF-8 text", lineNumber) : ""));
         return;
     }
     // Larger or deeper trees than the program can save or handle are refused as a whole.

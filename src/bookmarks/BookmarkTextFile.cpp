@@ -9,9 +9,44 @@ namespace {
 
 constexpr char kHeader[] = "<body>";
 constexpr char kEndLine[] = "</body>";
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool IsUtf8Text(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
 
 std::string OneLine(const std::string& label) {
     std::string line;
@@ -66,11 +101,17 @@ std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list) {
     return text + kEndLine;
 }
 
-int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records) {
+int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records, int* lineNumber) {
     records.clear();
     std::string line;
     for (int k = 0; std::getline(file, line); ++k) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (k == 0 && line.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0)
+            line.erase(0, sizeof kByteOrderMark - 1);
+        if (!IsUtf8Text(line)) {
+            if (lineNumber) *lineNumber = k + 1;
+            return kNotText;
+        }
         if (k == 0) {
             // Only the first six characters are the header; anything after them is ignored.
             line.resize(std::min(line.size(), sizeof kHeader - 1));

@@ -9,6 +9,28 @@
 #include "bookmarks/MessageText.h"
 #include "bookmarks/PreorderLevels.h"
 
+namespace {
+
+// An item made from an outline entry of the document carries the entry as the
+// document stored it, with the label the item was given: while the label is
+// the same, the entry is saved as it was read.
+enum StoredEntryRole { kLoadedLabelRole = Qt::UserRole, kStoredTitleRole, kStoredUrlRole };
+
+void KeepStoredEntry(QTreeWidgetItem* item, const StoredOutlineEntry& stored) {
+    item->setData(0, kLoadedLabelRole, item->text(0));
+    item->setData(0, kStoredTitleRole, QByteArray::fromStdString(stored.title));
+    item->setData(0, kStoredUrlRole, QByteArray::fromStdString(stored.url));
+}
+
+std::optional<StoredOutlineEntry> StoredEntryOfUnchanged(const QTreeWidgetItem* item) {
+    const QVariant loaded = item->data(0, kLoadedLabelRole);
+    if (!loaded.isValid() || loaded.toString() != item->text(0)) return std::nullopt;
+    return StoredOutlineEntry{item->data(0, kStoredTitleRole).toByteArray().toStdString(),
+                              item->data(0, kStoredUrlRole).toByteArray().toStdString()};
+}
+
+}  // namespace
+
 int CLeftView::CollectBookmarks(std::vector<BOOKMARKITEM>& list) {
     list.clear();
     QTreeWidgetItem* root = topLevelItem(0);
@@ -16,10 +38,20 @@ int CLeftView::CollectBookmarks(std::vector<BOOKMARKITEM>& list) {
         ShowBookmarkMessage("empty bookmark");
         return 1;
     }
+    // Pre-order with a stack of the next child to visit on each open level, so
+    // that every item is visited once however long a level is.
     try {
-        for (QTreeWidgetItem* item = root; item;) {
-            list.push_back(BOOKMARKITEM{GetChildCount(item), ItemLabel(item)});
-            item = item->childCount() > 0 ? item->child(0) : GetNextItemAfterSubtree(item);
+        list.push_back(BOOKMARKITEM{GetChildCount(root), ItemLabel(root)});
+        std::vector<std::pair<QTreeWidgetItem*, int>> open{{root, 0}};
+        while (!open.empty()) {
+            auto& [parent, next] = open.back();
+            if (next == parent->childCount()) {
+                open.pop_back();
+                continue;
+            }
+            QTreeWidgetItem* item = parent->child(next++);
+            list.push_back(BOOKMARKITEM{GetChildCount(item), ItemLabel(item), StoredEntryOfUnchanged(item)});
+            if (item->childCount() > 0) open.emplace_back(item, 0);
         }
     } catch (const std::bad_alloc&) {
         list.clear();
@@ -47,8 +79,11 @@ void CLeftView::RebuildTree(int count, const Record* records, LabelOf labelOf) {
     QTreeWidgetItem* root = topLevelItem(0);
     QTreeWidgetItem holder;
     PreorderLevels<QTreeWidgetItem*> levels(&holder);
-    for (int i = 0; i < count; ++i)
-        levels.Placed(InsertChildItem(labelOf(records[i]), levels.parent()), records[i].nChild);
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* item = InsertChildItem(labelOf(records[i]), levels.parent());
+        if (records[i].stored) KeepStoredEntry(item, *records[i].stored);
+        levels.Placed(item, records[i].nChild);
+    }
     root->addChildren(holder.takeChildren());
     root->setExpanded(true);
     if (root->childCount() > 0) root->child(0)->setExpanded(true);

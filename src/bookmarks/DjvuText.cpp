@@ -11,8 +11,9 @@ std::string AnsiFromUtf8String(const DJVU::GUTF8String& text) {
     return platform::Utf8ToAnsi(std::string(static_cast<const char*>(text), text.length()));
 }
 
-DJVU::GUTF8String Utf8StringFromAnsi(const std::string& text) {
-    const std::string utf8 = platform::AnsiToUtf8(text);
+DJVU::GUTF8String Utf8StringFromAnsi(const std::string& text) { return Utf8String(platform::AnsiToUtf8(text)); }
+
+DJVU::GUTF8String Utf8String(const std::string& utf8) {
     return DJVU::GUTF8String(utf8.data(), static_cast<unsigned int>(utf8.size()));
 }
 

@@ -7,6 +7,8 @@
 
 std::string AnsiFromUtf8String(const DJVU::GUTF8String& text);
 DJVU::GUTF8String Utf8StringFromAnsi(const std::string& text);
+// Bytes that are UTF-8 already, unchanged.
+DJVU::GUTF8String Utf8String(const std::string& utf8);
 
 namespace DJVU {
 class GException;

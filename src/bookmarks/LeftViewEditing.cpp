@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/LeftView.h"
+#include "platform/UiText.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
 
@@ -66,8 +68,13 @@ bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 // The root is not a bookmark and keeps its label.
 bool CLeftView::OnBeginLabelEdit(QTreeWidgetItem* item) { return item->parent() == nullptr; }
 
-// Any non-empty text is taken as it is, with or without a page; an empty one keeps the old label.
+// Any non-empty text is taken as it is, with or without a page; an empty one keeps the old label,
+// and so does one whose title or target no outline could hold, saying why.
 void CLeftView::OnEndLabelEdit(QTreeWidgetItem* item, const QString& editText) {
     if (!item || editText.isEmpty()) return;
+    if (const std::string refusal = RefusalOfLabel(ToUi(editText)); !refusal.empty()) {
+        ShowBookmarkMessage(refusal);
+        return;
+    }
     item->setText(0, editText);
 }

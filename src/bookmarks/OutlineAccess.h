@@ -4,6 +4,10 @@
 
 #include <GString.h>
 
+#include <vector>
+
+#include "bookmarks/StoredOutlineEntry.h"
+
 namespace DJVU {
 class DjVuDocument;
 class DjVuDocEditor;
@@ -16,6 +20,15 @@ int get_bookmarks_num(const DJVU::DjVuDocument& document);
 // untouched, when there is no entry i.
 bool get_bookmark_info(const DJVU::DjVuDocument& document, int i, int& nChild, DJVU::GUTF8String& title,
                        DJVU::GUTF8String& url);
+struct OutlineEntryRead {
+    int nChild = 0;
+    StoredOutlineEntry stored;
+};
+// Every entry in order, read in one walk of the outline: get_bookmark_info
+// finds entry i by walking the library's list from its start. Raises the
+// library's errors.
+std::vector<OutlineEntryRead> get_all_bookmarks(const DJVU::DjVuDocument& document);
+
 // Appends one entry at the end of the outline, creating the outline first when
 // there is none. The library stores child counts in 16 bits: the count is cut
 // to them here, so callers that care must refuse larger counts first.

@@ -2,12 +2,15 @@
 // texts in the user-interface code page and targets in label form.
 
 #include <DjVuDocument.h>
+#include <GException.h>
 
+#include <exception>
 #include <new>
 
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/OutlineAccess.h"
 #include "bookmarks/OutlineTarget.h"
+#include "platform/TextCodec.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/ViewerState.h"
 
@@ -28,8 +31,15 @@ int CViewerState::LoadOutline(CLumenpaneCtrlView* view) {
         ReleaseOutline(*this);
         return 0;
     }
-    const int count = get_bookmarks_num(*m_pDocument);
+    std::vector<OutlineEntryRead> entries;
+    try {
+        entries = get_all_bookmarks(*m_pDocument);
+    } catch (const DJVU::GException&) {
+    } catch (const std::exception&) {
+    }
     ReleaseOutline(*this);
+    if (entries.empty()) return 1;  // an outline whose entries cannot be read
+    const int count = static_cast<int>(entries.size());
     m_pOutline = new (std::nothrow) DOCBOOKMARK[count];
     if (!m_pOutline) return 1;
     m_nOutlineCount = count;
@@ -37,16 +47,12 @@ int CViewerState::LoadOutline(CLumenpaneCtrlView* view) {
     for (int i = 0; i < count; ++i) {
         // The caller uses none of the records once the view closes.
         if (view && view->m_bClosing.load()) return 0;
-        int nChild = 0;
-        DJVU::GUTF8String title, url;
-        if (!get_bookmark_info(*m_pDocument, i, nChild, title, url)) {
-            m_nOutlineCount = 0;
-            return 1;
-        }
+        OutlineEntryRead& entry = entries[i];
         DOCBOOKMARK& record = m_pOutline[i];
-        record.nChild = nChild;
-        record.strUrl = LabelTargetOfOutlineEntry(*m_pDocument, url);
-        record.strTitle = AnsiFromUtf8String(title);
+        record.nChild = entry.nChild;
+        record.strUrl = LabelTargetOfOutlineEntry(*m_pDocument, Utf8String(entry.stored.url));
+        record.strTitle = platform::Utf8ToAnsi(entry.stored.title);
+        record.stored = std::move(entry.stored);
     }
     OnOutlineLoaded(view);
     return 0;

@@ -20,6 +20,7 @@
 #include "bookmarks/LeftView.h"
 #include "bookmarks/MessageText.h"
 #include "bookmarks/OutlineAccess.h"
+#include "bookmarks/OutlineEntryText.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
@@ -107,8 +108,7 @@ std::string WriteCopy(const std::vector<PlannedFile>& copy) {
 
 int InsertBookmarkToDjVu(int nBranch, const std::string& name, const std::string& page,
                          GP<DJVU::DjVuDocEditor> editor) {
-    const std::string target = page == "#" ? std::string() : page;
-    insert_bookmark(*editor, nBranch, Utf8StringFromAnsi(name), Utf8StringFromAnsi(target));
+    insert_bookmark(*editor, nBranch, Utf8StringFromAnsi(name), Utf8StringFromAnsi(OutlineUrlOfTarget(page)));
     return 0;
 }
 
@@ -128,9 +128,14 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     }
     const int pageCount = editor->get_pages_num();
     for (size_t i = 1; i < list.size(); ++i) {
-        if (LabelPageNumber(list[i].strText) > pageCount) {
+        // An entry kept as the document stored it may lead elsewhere ("other.djvu#5"): its label names no page here.
+        if (!list[i].stored && LabelPageNumber(list[i].strText) > pageCount) {
             ShowBookmarkMessage(FormatText("page number in %s must be equal to or smaller than %d",
                                            list[i].strText.c_str(), pageCount));
+            return;
+        }
+        if (const std::string refusal = RefusalOfOutlineTexts(list[i]); !refusal.empty()) {
+            ShowBookmarkMessage(refusal);
             return;
         }
     }
@@ -139,8 +144,14 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     // starts empty, so it holds each bookmark once and no deleted one.
     try {
         editor->set_djvm_nav(DJVU::DjVmNav::create());
-        for (size_t i = 1; i < list.size(); ++i)
-            InsertBookmarkToDjVu(list[i].nChild, LabelTitle(list[i].strText), LabelTarget(list[i].strText), editor);
+        for (size_t i = 1; i < list.size(); ++i) {
+            const BOOKMARKITEM& item = list[i];
+            // An entry read from the document and left as it was goes back as the document stored it.
+            if (item.stored)
+                insert_bookmark(*editor, item.nChild, Utf8String(item.stored->title), Utf8String(item.stored->url));
+            else
+                InsertBookmarkToDjVu(item.nChild, LabelTitle(item.strText), LabelTarget(item.strText), editor);
+        }
     } catch (const DJVU::GException& error) {
         ShowBookmarkMessage(LibraryErrorText(error));
         return;

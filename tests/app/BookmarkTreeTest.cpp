@@ -287,3 +287,37 @@ TEST_F(BookmarkTree, FileNewAndFileOpenKeepTheTreeAndItsBookmarks) {
     ASSERT_FALSE(m_app->Profile().RecentFiles().empty());
     EXPECT_EQ(m_app->Profile().RecentFiles().front(), file);
 }
+
+TEST_F(BookmarkTree, ARenameTooLongForAnOutlineKeepsTheOldLabelAndSaysWhy) {
+    // About 22,000 characters of three bytes each: within what the edit box takes.
+    QString longest;
+    for (int i = 0; i < 21845; ++i) longest += QChar(0x5B57);  // 65,535 bytes of UTF-8
+    const struct {
+        QString typed;
+        bool taken;
+    } cases[] = {{longest, true}, {longest + "x", false}, {longest + " #2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toUtf8().size());
+        QTreeWidgetItem* item = AddBookmark(Root(), "old #4");
+        Tree()->m_hContextItem = Tree()->indexFromItem(item);
+        Tree()->OnBookmarkRename();
+        QLineEdit* editor = Editor(item);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.typed);
+        m_dialogs.Clear();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Editor(item), nullptr);
+        if (c.taken) {
+            EXPECT_EQ(item->text(0), c.typed);
+            EXPECT_TRUE(m_dialogs.MessageTexts().empty());
+        } else {
+            EXPECT_EQ(item->text(0).toStdString(), "old #4");
+            EXPECT_EQ(m_dialogs.MessageTexts(),
+                      std::vector<std::string>{"the title of \"" + longest.left(13).toStdString() +
+                                               "...\" is 65536 bytes long: a DjVu outline holds at most 65535 "
+                                               "bytes in a title"});
+        }
+        delete item;
+    }
+}

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "bookmarks/BookmarkTextFile.h"
+#include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/LeftView.h"
+#include "bookmarks/SmallFileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/DjvuFixtures.h"
 
@@ -58,6 +60,7 @@ TEST(BookmarkTextFile, ValidLinesGiveTheirRecords) {
         {"<body>\n0 Ünïcode Заголовок #7\n</body>\nnot read", {{0, "Ünïcode Заголовок #7"}}},
         {"<body>\n0 " + longTitle + " #9\n</body>", {{0, longTitle + " #9"}}},
         {"<body>\n</body>", {}},
+        {"\xEF\xBB\xBF<body>\n0 Marked #1\n</body>", {{0, "Marked #1"}}},
     };
     for (const auto& c : cases) {
         std::istringstream file(c.file);
@@ -172,4 +175,120 @@ TEST(BookmarkTextFile, FailuresAreReportedAndLeaveFilesAsTheyWere) {
     view.ImportBookmarkFile();
     EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"fail to open file " + folder + "/absent.txt"});
     EXPECT_TRUE(SameList(ListOf(view), before));
+}
+
+TEST(BookmarkTextFile, AnExportOntoAFullDiskKeepsTheEarlierFileAndSaysWhy) {
+    // Bookmarks whose file (about 8 KB) is larger than the room left in one
+    // case and smaller than what a file is buffered with before it is written.
+    std::vector<BOOKMARKITEM> tree;
+    for (int i = 0; i < 400; ++i) tree.push_back({0, "Chapter " + std::to_string(i) + " #1"});
+    for (const size_t spare : {size_t{0}, size_t{4096}}) {
+        SCOPED_TRACE("room left: " + std::to_string(spare));
+        const std::string folder = fixtures::FreshTestFolder("bookmark-file-full-disk");
+        const std::string path = folder + "/marks.txt";
+        platform::ScriptedDialogs dialogs;
+        CLeftView view;
+        view.OnInitialUpdate();
+        view.InsertBookmarkToTreeCtrl(tree);
+        // The child reports by its exit code: 0 as it should be, 1 not the one message with the
+        // system's reason, 2 the earlier file changed or another file left.
+        const int result = RunOnSmallFileSystem(folder, "64k", [&] {
+            fixtures::WriteFileBytes(path, "<body>\n0 Earlier export #1\n</body>");
+            if (!FillLeaving(folder, spare)) return 3;
+            const std::map<std::string, std::string> before = Snapshot(folder);
+            dialogs.AnswerFile(path);
+            view.ExportBookmarkFile();
+            if (dialogs.MessageTexts() != std::vector<std::string>{"fail to write file " + path + "\nNo space left on device"})
+                return 1;
+            return Snapshot(folder) == before ? 0 : 2;
+        });
+        if (result == kNoSmallFileSystem) GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST(BookmarkTextFile, AFileThatIsNotUtf8TextIsRefusedNamingItsFirstSuchLine) {
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-encoding");
+    const struct {
+        const char* what;
+        std::string content;
+        int line;
+    } cases[] = {
+        {"Latin-1", "<body>\n0 Caf\xE9 #1\n0 Plain #2\n</body>", 2},
+        {"CP1251", "<body>\n0 Plain #1\n0 \xC3\xEB\xE0\xE2\xE0 #2\n</body>", 3},
+        {"Latin-1 header", "<body>\xA0\n0 Plain #1\n</body>", 1},
+        {"Latin-1 end line", "<body>\n0 Plain #1\n</body>\xFF", 3},
+        {"overlong form", "<body>\n0 \xC0\xAF #1\n</body>", 2},
+        {"surrogate", "<body>\n0 \xED\xA0\x80 #1\n</body>", 2},
+        {"beyond U+10FFFF", "<body>\n0 \xF4\x90\x80\x80 #1\n</body>", 2},
+        {"cut sequence", "<body>\n0 \xE5\xAD #1\n</body>", 2},
+    };
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+    view.InsertBookmarkToTreeCtrl(kTree);
+    const std::vector<BOOKMARKITEM> before = ListOf(view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/marks.txt";
+        fixtures::WriteFileBytes(path, c.content);
+        dialogs.Clear();
+        dialogs.AnswerFile(path);
+        view.ImportBookmarkFile();
+        EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"fail to read bookmark info from " + path + "\nline " +
+                                                                   std::to_string(c.line) + " is not UTF-8 text"});
+        EXPECT_TRUE(SameList(ListOf(view), before));
+    }
+
+    // With a byte-order mark, and with characters of every length, the file is read.
+    const std::string marked = folder + "/marked.txt";
+    fixtures::WriteFileBytes(marked, "\xEF\xBB\xBF<body>\r\n1 Caf\xC3\xA9 \xE5\xAD\x97 #1\r\n0 \xF0\x9F\x93\x96 #2\r\n</body>");
+    dialogs.Clear();
+    dialogs.AnswerFile(marked);
+    view.ImportBookmarkFile();
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    EXPECT_TRUE(SameList(ListOf(view), {{1, "My Bookmark"}, {1, "Caf\xC3\xA9 \xE5\xAD\x97 #1"}, {0, "\xF0\x9F\x93\x96 #2"}}))
+        << Describe(ListOf(view));
+}
+
+TEST(BookmarkTextFile, AnImportedTitleOrTargetTooLongForAnOutlineRefusesTheFile) {
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-long-texts");
+    std::string longest;  // 65,535 bytes: 21,845 characters of three bytes
+    for (int i = 0; i < 21845; ++i) longest += "\xE5\xAD\x97";
+    const std::string longestTarget = "#1" + std::string(0xFFFFFF - 2, 'x');
+    const struct {
+        const char* what;
+        std::string label;
+        std::string refusal;  // empty: imported
+    } cases[] = {
+        {"title of 65,535 bytes", longest + " #1", ""},
+        {"title of 65,536 bytes", longest + "x #1",
+         "the title of \"" + longest.substr(0, 39) + "...\" is 65536 bytes long: a DjVu outline holds at most 65535 "
+         "bytes in a title"},
+        {"target of 16,777,215 bytes", "T " + longestTarget, ""},
+        {"target of 16,777,216 bytes", "T " + longestTarget + "x",
+         "the target of \"T " + longestTarget.substr(0, 38) + "...\" is 16777216 bytes long: a DjVu outline holds "
+         "at most 16777215 bytes in a target"},
+    };
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.InsertBookmarkToTreeCtrl(kTree);
+        const std::vector<BOOKMARKITEM> before = ListOf(view);
+        const std::string path = folder + "/marks.txt";
+        fixtures::WriteFileBytes(path, "<body>\n0 Short #1\n0 " + c.label + "\n</body>");
+        dialogs.Clear();
+        dialogs.AnswerFile(path);
+        view.ImportBookmarkFile();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(dialogs.MessageTexts().empty());
+            EXPECT_TRUE(SameList(ListOf(view), {{2, "My Bookmark"}, {0, "Short #1"}, {0, c.label}}));
+        } else {
+            EXPECT_EQ(dialogs.MessageTexts(),
+                      std::vector<std::string>{"fail to read bookmark info from " + path + "\n" + c.refusal});
+            EXPECT_TRUE(SameList(ListOf(view), before));
+        }
+    }
 }

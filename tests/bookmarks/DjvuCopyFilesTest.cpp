@@ -10,16 +10,11 @@
 #include <GURL.h>
 #include <IFFByteStream.h>
 
-#include <sched.h>
 #include <sys/resource.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
-#include <fstream>
 #include <set>
 
 #include "bookmarks/DjvuCopyImage.h"
@@ -28,6 +23,7 @@
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/OutlineAccess.h"
 #include "bookmarks/OutlineText.h"
+#include "bookmarks/SmallFileSystem.h"
 #include "platform/ProcessStartUp.h"
 #include "support/DjvuFixtures.h"
 
@@ -181,47 +177,6 @@ TEST(DjvuCopyFiles, AWriteThatFailsAnywhereLeavesTheFolderAsItWas) {
     }
 }
 
-namespace {
-
-// Runs `body` in a child process: its exit code, or 128 + the signal that ended it.
-int RunInChild(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs `body` in a child process with a mount namespace of its own, in which
-// `folder` is a new file system of `bytes`; its result, or 77 when no such
-// file system can be made here.
-int RunOnSmallFileSystem(const std::string& folder, const char* bytes, const std::function<int()>& body) {
-    return RunInChild([&] {
-        // Unprivileged, a user namespace grants the mount.
-        const bool isolated = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-        const bool mounted = isolated && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                             mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) == 0;
-        return mounted ? body() : 77;
-    });
-}
-
-// Fills the file system of `folder` to the last `spare` bytes.
-bool FillLeaving(const std::string& folder, size_t spare) {
-    const std::string filler = folder + "/filler";
-    {
-        std::ofstream out(filler, std::ios::binary);
-        const std::string block(4096, 'x');
-        while (out.write(block.data(), block.size())) {
-        }
-    }
-    const auto size = fs::file_size(filler);
-    if (size < spare) return false;
-    fs::resize_file(filler, size - spare);
-    return true;
-}
-
-}  // namespace
-
 TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
     const std::string source = fixtures::SampleDocument("lizard2002.djvu");
     for (const bool bundled : {true, false}) {
@@ -240,7 +195,7 @@ TEST(DjvuCopyFiles, AFullFileSystemLeavesTheEarlierCopyAsItWas) {
                 return 1;
             return Snapshot(folder) == before ? 0 : 2;
         });
-        if (result == 77) GTEST_SKIP() << "no small file system can be mounted here";
+        if (result == kNoSmallFileSystem) GTEST_SKIP() << "no small file system can be mounted here";
         EXPECT_EQ(result, 0);
     }
 }

@@ -31,11 +31,27 @@ std::vector<OutlineEntry> ReadAll(const DJVU::DjVuDocument& document) {
     return entries;
 }
 
+// The same entries through the one walk of the whole outline.
+std::vector<OutlineEntry> ReadAllInOneWalk(const DJVU::DjVuDocument& document) {
+    std::vector<OutlineEntry> entries;
+    for (const OutlineEntryRead& entry : get_all_bookmarks(document))
+        entries.push_back({entry.nChild, entry.stored.title, entry.stored.url});
+    return entries;
+}
+
 template <typename Document>
 GP<Document> Open(const std::string& path) {
     GP<Document> document = Document::create_wait(FileUrlOfPath(path));
     EXPECT_TRUE(document && document->is_init_ok()) << path;
     return document;
+}
+
+// A child count above 255 (its high byte used), long and multi-byte texts.
+std::vector<OutlineEntry> WideOutline() {
+    std::vector<OutlineEntry> entries{{300, "Über " + std::string(3000, 'u'), "https://example.org/" + std::string(2000, 'p')}};
+    for (int i = 0; i < 300; ++i) entries.push_back({0, "Раздел " + std::to_string(i), "#" + std::to_string(i % 2 + 1)});
+    entries.push_back({0, "After", ""});
+    return entries;
 }
 
 }  // namespace
@@ -52,6 +68,7 @@ TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
         {"single.djvu", {1, ""}, {}},
         {"emptyurl.djvu", {2, OutlineSexpr({{0, "No target", ""}, {0, "", "#2"}})},
          {{0, "No target", ""}, {0, "", "#2"}}},
+        {"wide.djvu", {2, OutlineSexpr(WideOutline())}, WideOutline()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +78,7 @@ TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
         ASSERT_TRUE(document);
         EXPECT_EQ(has_no_bookmarks(*document), c.expected.empty());
         EXPECT_EQ(ReadAll(*document), c.expected);
+        EXPECT_EQ(ReadAllInOneWalk(*document), c.expected);
 
         // Past the last entry nothing is read and the out-arguments stay.
         int nChild = 77;

@@ -106,7 +106,7 @@ TEST(SaveWithBookmarks, TheCopysOutlineIsExactlyTheTreesBookmarks) {
             } else {
                 pane.view.InsertBookmarkToTreeCtrl({{2, "Глава 1 #1"}, {1, "1.1 C# notes " + last}, {0, "deep #1"},
                                                     {0, "End #-1"}, {0, "Renamed"}, {0, "Bare #"}, {0, "Tight#1"}, {0, "#1"}});
-                expected = {{2, "Глава 1", "#1"}, {1, "1.1 C# notes", last}, {0, "deep", "#1"}, {0, "End", "#-1"},
+                expected = {{2, "Глава 1", "#1"}, {1, "1.1 C# notes", last}, {0, "deep", "#1"}, {0, "End", ""},
                             {0, "Renamed", ""},  {0, "Bare", ""},           {0, "Tight", "#1"},  {0, "", "#1"}};
             }
             const std::string out = fixtures::FreshTestFolder("save-copy-out") + "/copy";  // ".djvu" is added
@@ -410,4 +410,109 @@ TEST(SaveWithBookmarks, EscAtTheBundleQuestionDoesNotAnswerIt) {
     // Answered by the Yes after the Esc: one bundle file.
     EXPECT_EQ(Snapshot(out).size(), 1u);
     ExpectDocumentWithOutline(out + "/copy.djvu", {{0, "A", "#1"}}, 3);
+}
+
+TEST(SaveWithBookmarks, TitlesAndTargetsAreSavedUpToTheLengthsAnOutlineHolds) {
+    const std::string folder = fixtures::FreshTestFolder("save-long-texts");
+    const std::string source = folder + "/src.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {2, ""}));
+    std::string longest;  // 65,535 bytes of UTF-8, the most a title can have
+    for (int i = 0; i < 21845; ++i) longest += "\xE5\xAD\x97";
+
+    // Saved, and read back whole by the library's tools and by the program.
+    const std::string out = fixtures::FreshTestFolder("save-long-texts-out") + "/copy.djvu";
+    {
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "Short #1"}, {0, longest + " #2"}});
+        pane.dialogs.AnswerFile(out);
+        pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+        pane.Save(source);
+        ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + out + " completed");
+        ExpectDocumentWithOutline(out, {{0, "Short", "#1"}, {0, longest, "#2"}}, 2);
+        SavePane reader;
+        LoadTreeFromDocument(reader.view, out);
+        EXPECT_EQ(EntriesOfList(ListOf(reader.view)),
+                  (std::vector<OutlineEntry>{{0, "Short", "#1"}, {0, longest, "#2"}}));
+    }
+
+    // One byte more, in a title or beyond a target's 24 bits, and nothing is written.
+    const std::string longTarget = "#1" + std::string(0xFFFFFF - 1, 'x');
+    const struct {
+        std::string label;
+        std::string message;
+    } refused[] = {
+        {longest + "x #2", "the title of \"" + longest.substr(0, 39) +
+                               "...\" is 65536 bytes long: a DjVu outline holds at most 65535 bytes in a title"},
+        {"Far " + longTarget, "the target of \"Far " + longTarget.substr(0, 36) +
+                                  "...\" is 16777216 bytes long: a DjVu outline holds at most 16777215 bytes in a "
+                                  "target"},
+    };
+    const std::map<std::string, std::string> before = Snapshot(folder);
+    for (const auto& c : refused) {
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "Short #1"}, {0, c.label}});
+        pane.dialogs.AnswerFile(folder + "/refused.djvu");
+        pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+        pane.Save(source);
+        EXPECT_EQ(pane.dialogs.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(pane.dialogs.FileDialogs().empty());
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+TEST(SaveWithBookmarks, AnUneditedOutlineIsSavedAsTheDocumentHoldsIt) {
+    const std::string folder = fixtures::FreshTestFolder("save-unedited");
+    const std::string source = folder + "/src.djvu";
+    // Targets that labels cannot carry as they are: empty, other files and sites (some with a
+    // '#' and a number beyond the pages), a page file's name, "#-1"; titles with '#' and blanks.
+    const std::vector<OutlineEntry> outline = {
+        {2, "No target", ""},
+        {0, "Site", "https://example.org/a?b=1#frag"},
+        {0, "Other file", "other.djvu#5"},
+        {0, "Page file", "#p0002.djvu"},
+        {1, "Moved file", "#file:///C:/books/p0012.djvu"},
+        {0, "Previous page", "#-1"},
+        {0, "  Two  blanks  ", "#3"},
+        {0, "", "#2"},
+        {0, "C# and #4 in a title", "#1"},
+    };
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, OutlineSexpr(outline)}));
+    const std::string printed = fixtures::PrintOutline(source);
+    ASSERT_EQ(ParseOutline(printed), outline);
+
+    for (const bool bundled : {true, false}) {
+        SCOPED_TRACE(bundled ? "bundled" : "indirect");
+        const std::string out = fixtures::FreshTestFolder("save-unedited-out") + "/copy.djvu";
+        SavePane pane;
+        LoadTreeFromDocument(pane.view, source);
+        pane.dialogs.AnswerFile(out);
+        pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+        pane.Save(source);
+        ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + out + " completed");
+        EXPECT_EQ(fixtures::PrintOutline(out), printed);
+    }
+
+    // A renamed entry is written from its new label; one renamed back to its label, and the
+    // others, stay as they were.
+    SavePane pane;
+    LoadTreeFromDocument(pane.view, source);
+    QTreeWidgetItem* site = pane.view.topLevelItem(0)->child(0)->child(0);
+    ASSERT_EQ(site->text(0).toStdString(), "Site https://example.org/a?b=1#frag");
+    pane.view.OnEndLabelEdit(site, "Site, renamed #2");
+    QTreeWidgetItem* other = pane.view.topLevelItem(0)->child(0)->child(1);
+    pane.view.OnEndLabelEdit(other, "Other file #3");
+    QTreeWidgetItem* pageFile = pane.view.topLevelItem(0)->child(1);
+    const QString loaded = pageFile->text(0);
+    ASSERT_EQ(loaded.toStdString(), "Page file #2");
+    pane.view.OnEndLabelEdit(pageFile, "Page file #3");
+    pane.view.OnEndLabelEdit(pageFile, loaded);
+    const std::string out = fixtures::FreshTestFolder("save-unedited-renamed") + "/copy.djvu";
+    pane.dialogs.AnswerFile(out);
+    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
+    pane.Save(source);
+    ASSERT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + out + " completed");
+    std::vector<OutlineEntry> expected = outline;
+    expected[1] = {0, "Site, renamed", "#2"};
+    expected[2] = {0, "Other file", "#3"};
+    EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
 }
