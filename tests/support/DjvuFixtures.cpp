@@ -1,11 +1,6 @@
 #include "support/DjvuFixtures.h"
 
-#include "platform/UiText.h"
-
 #include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,21 +91,10 @@ std::string FreshTestFolder(const std::string& name) {
 std::string SampleDocument(const std::string& fileName) { return std::string(QF_SAMPLE_DOC_DIR) + "/" + fileName; }
 
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
-    QStringList args;
-    for (const std::string& argument : arguments) args << FromUi(argument);
-    QProcess process;
-    process.start(FromUi(program), args);
-    ToolResult result;
-    if (!process.waitForFinished(120000)) {
-        result.errors = "did not finish: " + process.errorString().toStdString();
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = process.readAllStandardOutput().toStdString();
-    result.errors = process.readAllStandardError().toStdString();
-    return result;
+    SpawnRequest request;
+    request.argv.push_back(program);
+    request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+    return Spawn(request);
 }
 
 bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe) {
