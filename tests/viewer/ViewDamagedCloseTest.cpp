@@ -55,7 +55,8 @@ TEST(ViewDamagedClose, DamagedDocumentsOpenAndCloseInProcessesOfTheirOwn) {
         request.environment = {std::string(kDocumentVariable) + "=" + path};
         request.timeoutSeconds = 60;
         const fixtures::ToolResult child = fixtures::Spawn(request);
-        const std::string tail = child.errors.substr(child.errors.size() - std::min<size_t>(child.errors.size(), 3000));
+        // Enough for a sanitizer's report.
+        const std::string tail = child.errors.substr(child.errors.size() - std::min<size_t>(child.errors.size(), 12000));
         EXPECT_EQ(child.exitCode, 0) << path << ": exit " << child.exitCode
                                      << (child.signal ? " (signal " + std::to_string(child.signal) + ")" : "") << "\n"
                                      << tail;
