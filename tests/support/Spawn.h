@@ -2,7 +2,7 @@
 // Runs a program the way a shell-less caller does: argv as given (no word
 // splitting, no globbing, so file names are never interpreted), standard
 // output and error captured, and waits for it. posix_spawn, not QProcess:
-// QProcess's fork and its helper thread hide the caller's locks from
+// the way QProcess starts its child hides the calling thread's locks from
 // ThreadSanitizer.
 
 #include <string>
