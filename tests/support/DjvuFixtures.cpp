@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace fixtures {
 
@@ -101,67 +91,10 @@ std::string FreshTestFolder(const std::string& name) {
 std::string SampleDocument(const std::string& fileName) { return std::string(QF_SAMPLE_DOC_DIR) + "/" + fileName; }
 
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
-    ToolResult result;
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return result;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]), close(out[1]);
-        return result;
-    }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]), close(err[1]);
-    if (spawned != 0) {
-        close(out[0]), close(err[0]);
-        result.errors = "could not start " + program + ": " + std::strerror(spawned);
-        return result;
-    }
-    // Both pipes are read as the tool writes, so that neither can fill and stop it.
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&result.output, &result.errors};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    bool timedOut = false;
-    for (int open = 2; open > 0;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            kill(child, SIGKILL);
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[65536];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                texts[i]->append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (const pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (timedOut) {
-        result.errors = "did not finish: " + program;
-        return result;
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    SpawnRequest request;
+    request.argv.push_back(program);
+    request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+    return Spawn(request);
 }
 
 bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe) {

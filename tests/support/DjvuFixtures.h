@@ -2,6 +2,8 @@
 // Small DjVu documents built with the library's command-line tools, and
 // readers that check documents from outside the program.
 
+#include "support/Spawn.h"
+
 #include <string>
 #include <vector>
 
@@ -29,11 +31,7 @@ struct DjvuDocRecipe {
 // and differ from each other. False (with a test failure added) when a tool fails.
 bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe = {});
 
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;  // standard output
-    std::string errors;  // standard error
-};
+// One of the library's command-line tools, found in PATH.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments);
 
 // djvused -u -e print-outline: the outline as the library's tools read it.

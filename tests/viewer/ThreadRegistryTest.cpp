@@ -59,14 +59,16 @@ TEST(ThreadRegistryTest, ElevenRunAtOnceAndTheTwelfthIsRefused) {
 TEST(ThreadRegistryTest, PriorityKindsMapToTheirValuesAndOthersAreRefused) {
     CThreadRegistry registry;
     Shared shared{&registry};
-    shared.release = true;
     const int kinds[][2] = {{-3, -15}, {-2, -2}, {-1, -1}, {0, 0}, {1, 1}, {2, 2}, {3, 15}};
     for (const auto& k : kinds) {
+        // The workers wait for the release: an ended worker's object is gone.
         platform::WorkerThread* t = registry.StartThread(StoppableWorker, &shared, k[0]);
-        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t, nullptr);
+        if (!t) continue;
         EXPECT_EQ(t->PriorityKind(), k[0]);
         EXPECT_EQ(t->PriorityValue(), k[1]);
     }
+    shared.release = true;
     EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, 4), nullptr);
     EXPECT_EQ(registry.StartThread(StoppableWorker, &shared, -4), nullptr);
     EXPECT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));

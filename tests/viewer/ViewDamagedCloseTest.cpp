@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QProcess>
-#include <QProcessEnvironment>
-
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
 #include "ViewHarness.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/DjvuFixtures.h"
+#include "support/Spawn.h"
 
 namespace {
 
@@ -52,15 +50,16 @@ TEST(ViewDamagedClose, DamagedDocumentsOpenAndCloseInProcessesOfTheirOwn) {
     for (int run = 0; run < runs; ++run) {
         const std::string path = folder + "/damaged" + std::to_string(run) + ".djvu";
         fixtures::WriteFileBytes(path, Damaged(sources[run % 2], 1000 + run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kDocumentVariable, QString::fromStdString(path));
-        child.setProcessEnvironment(environment);
-        child.start("/proc/self/exe", {"--gtest_filter=ViewDamagedClose.OpenThenCloseThisDocument"});
-        ASSERT_TRUE(child.waitForFinished(60000)) << path;
-        EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << path << ": exit " << child.exitCode() << (child.exitStatus() == QProcess::CrashExit ? " (crash)" : "")
-            << "\n" << child.readAllStandardError().right(3000).toStdString();
+        fixtures::SpawnRequest request;
+        request.argv = {"/proc/self/exe", "--gtest_filter=ViewDamagedClose.OpenThenCloseThisDocument"};
+        request.environment = {std::string(kDocumentVariable) + "=" + path};
+        request.timeoutSeconds = 60;
+        const fixtures::ToolResult child = fixtures::Spawn(request);
+        // Enough for a sanitizer's report.
+        const std::string tail = child.errors.substr(child.errors.size() - std::min<size_t>(child.errors.size(), 12000));
+        EXPECT_EQ(child.exitCode, 0) << path << ": exit " << child.exitCode
+                                     << (child.signal ? " (signal " + std::to_string(child.signal) + ")" : "") << "\n"
+                                     << tail;
         if (HasFailure()) return;
         std::remove(path.c_str());
     }

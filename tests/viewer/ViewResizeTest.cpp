@@ -17,7 +17,12 @@ using View = CLumenpaneCtrlView;
 bool DisplayRunning(View* view) { return view->m_threads.IsRunning(&View::DisplayThread); }
 
 // Time for the threads to be scheduled on a loaded machine, beyond the worker's own 1400 ms.
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer slows every thread several times over.
+constexpr qint64 kSchedulingSlackMs = 1200;
+#else
 constexpr qint64 kSchedulingSlackMs = 300;
+#endif
 
 TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     HostedView host(900, 600);
