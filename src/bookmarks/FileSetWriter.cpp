@@ -98,9 +98,10 @@ std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& 
     // A replaced file keeps its permissions.
     bool ok = !replacesFile || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, file.bytes, budget);
-    // Its way to the disk starts now, while the next files are written; FlushFiles waits for it.
-    ok = ok && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     const int error = errno;
+    // Its way to the disk starts now, while the next files are written; FlushFiles
+    // waits for it. Only a hint: a file system that cannot take it still flushes there.
+    if (ok) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     // The file system may report a full disk only when the file is closed.
     if (::close(fd) != 0 && ok) return Failure(file.path, errno);
     if (!ok) return Failure(file.path, error);
