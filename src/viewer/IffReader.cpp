@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr uint32_t kWindowBytes = 64 * 1024;
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+}  // namespace
+
+
 FileBytes::Kind FileBytes::Open(const std::string& path, std::unique_ptr<FileBytes>* file) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return Kind::Missing;
@@ -26,24 +38,32 @@ std::string FileBytes::Identity() const { return std::to_string(m_device) + ":" 
 
 bool FileBytes::Read(uint64_t offset, uint32_t length, std::string* out) const {
     if (offset > m_size || length > m_size - offset) return false;
+    const bool inWindow = offset >= m_windowStart && offset - m_windowStart + length <= m_window.size();
+    if (!inWindow && length <= kWindowBytes) {
+        m_window.resize(static_cast<size_t>(std::min<uint64_t>(kWindowBytes, m_size - offset)));
+        m_windowStart = offset;
+        if (!ReadDirect(offset, static_cast<uint32_t>(m_window.size()), &m_window[0])) {
+            m_window.clear();
+            return false;
+        }
+    }
+    if (length <= kWindowBytes) {
+        out->assign(m_window, static_cast<size_t>(offset - m_windowStart), length);
+        return true;
+    }
     out->assign(length, '\0');
+    return ReadDirect(offset, length, &(*out)[0]);
+}
+
+bool FileBytes::ReadDirect(uint64_t offset, uint32_t length, char* out) const {
     size_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(m_fd, &(*out)[done], length - done, static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(m_fd, out + done, length - done, static_cast<off_t>(offset + done));
         if (got <= 0) return false;
         done += static_cast<size_t>(got);
     }
     return true;
 }
-
-namespace {
-
-uint32_t BigEndian32(const std::string& bytes, size_t at) {
-    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-}
-
-}  // namespace
 
 std::optional<IffForm> ReadIffForm(const FileBytes& file, uint64_t offset) {
     std::string header;

@@ -27,13 +27,19 @@ public:
     // The file itself, whatever name it was reached by.
     std::string Identity() const;
     // Exactly `length` bytes from `offset`; false when the file has fewer.
+    // Short reads come from a window of the file read ahead, since a walk
+    // over a document's chunks asks for a few bytes at many nearby offsets.
     bool Read(uint64_t offset, uint32_t length, std::string* out) const;
 
 private:
     FileBytes(int fd, uint64_t size, dev_t device, ino_t inode)
         : m_fd(fd), m_size(size), m_device(device), m_inode(inode) {}
+    bool ReadDirect(uint64_t offset, uint32_t length, char* out) const;
+
     int m_fd;
     uint64_t m_size;
+    mutable std::string m_window;  // bytes of the file from m_windowStart
+    mutable uint64_t m_windowStart = 0;
     dev_t m_device;
     ino_t m_inode;
 };
