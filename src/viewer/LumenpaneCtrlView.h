@@ -86,6 +86,8 @@ public:
     static unsigned PanThread(void* view);
     static unsigned ResizeDebounceThread(void* view);
     // Starts the resize worker; false when the registry refuses it.
+    // How long the window keeps its size before the resize worker renders it.
+    static constexpr uint32_t kResizeQuietMs = 700;
     bool StartResizeWorker();
     // Waits until pages a and b are decoded or no decode worker can still
     // decode them; false when the view is closing.

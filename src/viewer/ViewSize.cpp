@@ -5,14 +5,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <chrono>
+
 #include "viewer/LumenpaneCtrlView.h"
-
-namespace {
-
-// The resize worker's own quiet time: a retried start renders no sooner.
-constexpr int kResizeRetryMs = 700;
-
-}  // namespace
 
 void CLumenpaneCtrlView::OnSize(int, int, int) {
     if (!m_state.m_pDocument || !m_state.m_bDocOpen || m_bClosing || !m_bShownOnce) return;
@@ -36,8 +31,9 @@ void CLumenpaneCtrlView::OnSize(int, int, int) {
 }
 
 void CLumenpaneCtrlView::RetryResizeLater() {
-    // Dropped with the view; a size change that started a worker meanwhile makes it needless.
-    QTimer::singleShot(kResizeRetryMs, this, [this] {
+    // Dropped with the view; a size change that started a worker meanwhile
+    // makes it needless. It renders no sooner than the worker would have.
+    QTimer::singleShot(std::chrono::milliseconds(kResizeQuietMs), this, [this] {
         if (m_nResizeCount == 0) OnSize(0, width(), height());
     });
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kQuietMs = 700;
 // The sleep is cut into slices so that a stop never waits for it.
 constexpr uint32_t kSliceMs = 10;
 
@@ -45,7 +44,7 @@ bool CLumenpaneCtrlView::StopAndWaitFor(platform::ThreadProc proc) {
 unsigned CLumenpaneCtrlView::DebounceResize() {
     int seen = m_nResizeCount;
     for (;;) {
-        if (!SleepUnlessStopped(kQuietMs)) return 1;
+        if (!SleepUnlessStopped(kResizeQuietMs)) return 1;
         const int now = m_nResizeCount;
         if (now != seen) {
             seen = now;

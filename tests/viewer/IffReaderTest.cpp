@@ -39,6 +39,8 @@ TEST(FileBytes, ReadsGiveTheFilesBytesAroundTheWindowAndRefuseThePastTheEnd) {
         SCOPED_TRACE(std::to_string(r.offset) + "+" + std::to_string(r.length));
         std::string got;
         ASSERT_EQ(file->Read(r.offset, r.length, &got), r.ok);
-        if (r.ok) EXPECT_EQ(got, content.substr(r.offset, r.length));
+        if (r.ok) {
+            EXPECT_EQ(got, content.substr(r.offset, r.length));
+        }
     }
 }
