@@ -8,6 +8,7 @@
 #include <IFFByteStream.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "bookmarks/DjvuText.h"
@@ -83,6 +84,14 @@ std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
     return BytesOf(*out);
 }
 
+// Each component's name as the document gives it, in directory order.
+std::vector<std::string> SavedNames(const DjVmDir& dir) {
+    std::vector<std::string> names;
+    DJVU::GPList<DjVmDir::File> files = dir.get_files_list();
+    for (DJVU::GPosition pos = files; pos; ++pos) names.push_back(AnsiFromUtf8String(files[pos]->get_save_name()));
+    return names;
+}
+
 }  // namespace
 
 std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
@@ -99,14 +108,24 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     const std::filesystem::path folder =
         std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
     std::vector<PlannedFile> files;
+    const std::vector<std::string> documentNames = SavedNames(*dir);
     // Components that would share a file name get distinct ones first.
     DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
+    // The library's new names may meet another component's name; letter case
+    // is ignored, since where the copy goes need not tell it apart.
+    std::map<std::string, size_t> componentOfFile;
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
         const std::string name = AnsiFromUtf8String(component.get_save_name());
         if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
+        const auto [met, isNew] = componentOfFile.emplace(CaseFoldedName(name), files.size());
+        if (!isNew)
+            throw ComponentsOnOneFile{documentNames[met->second], documentNames[files.size()],
+                                      std::filesystem::path(files[met->second].path).filename().string(), name};
+        // Replaced only once the user agrees (mayReplace).
         files.push_back(PlannedFile{(folder / name).string(),
-                                    ComponentBytes(document->get_data(component.get_load_name()), *dir)});
+                                    ComponentBytes(document->get_data(component.get_load_name()), *dir), false,
+                                    false});
     }
     const GP<ByteStream> index = ByteStream::create();
     document->write_index(index);

@@ -20,8 +20,16 @@ struct UnsafeComponentName {
     std::string name;
 };
 
+// Raised for two components that would be saved as one file: under one
+// name, or under names that differ only in letter case, which a file system
+// that ignores case (a memory stick's) takes for one file.
+struct ComponentsOnOneFile {
+    std::string first, second;          // the components' names in the document
+    std::string firstFile, secondFile;  // the names they would be saved under
+};
+
 // The component files in directory order, in the destination's folder (the
 // folder a link there points into) under the names the library gives them,
 // then the index at the destination.
-// Raises the library's errors and UnsafeComponentName.
+// Raises the library's errors, UnsafeComponentName and ComponentsOnOneFile.
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);

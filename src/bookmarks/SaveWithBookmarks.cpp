@@ -90,12 +90,17 @@ std::string ReplacingQuestion(const std::vector<std::string>& replaced) {
                             replaced.size(), folder.c_str(), names.c_str());
 }
 
-// Files of another document in the folder are replaced only when the user says so.
-bool MayReplaceFilesOf(const std::vector<PlannedFile>& copy, QWidget* owner) {
+// Files of another document in the folder are replaced only when the user
+// says so, and only those the user was asked about: a file that appears
+// while the question is up is not replaced.
+bool MayReplaceFilesOf(std::vector<PlannedFile>& copy, QWidget* owner) {
     const std::vector<std::string> replaced = ComponentsReplacingFiles(copy);
-    return replaced.empty() || platform::ShowAppMessage(ReplacingQuestion(replaced), kAppTitle,
-                                                        platform::MessageButtons::YesNo,
-                                                        owner) == platform::MessageAnswer::Yes;
+    if (replaced.empty()) return true;
+    if (platform::ShowAppMessage(ReplacingQuestion(replaced), kAppTitle, platform::MessageButtons::YesNo, owner) !=
+        platform::MessageAnswer::Yes)
+        return false;
+    AllowReplacing(copy, replaced);
+    return true;
 }
 
 std::string WriteCopy(const std::vector<PlannedFile>& copy) {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "bookmarks/CraftedBundle.h"
 #include "bookmarks/DjvuText.h"
@@ -75,6 +76,18 @@ struct SavePane {
     platform::ScriptedDialogs dialogs;
     CLeftView view;
 };
+
+// A save of `source` with `tree` to `destination` that asks nothing but
+// bundled or not: the texts shown.
+std::vector<std::string> SaveCopy(const std::string& source, const std::vector<BOOKMARKITEM>& tree,
+                                  const std::string& destination, bool bundled) {
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl(tree);
+    pane.dialogs.AnswerFile(destination);
+    pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+    pane.Save(source);
+    return pane.dialogs.MessageTexts();
+}
 
 }  // namespace
 
@@ -325,12 +338,8 @@ TEST(SaveWithBookmarks, AComponentNameThatLeavesTheFolderIsRefusedAndNothingIsWr
     // Bundled, the names stay inside the one file.
     const std::string root = fixtures::FreshTestFolder("save-unsafe-names-bundled");
     ASSERT_TRUE(MakeBundleWithPageNames(root + "/src.djvu", {"first.djvu", "../escaped.djvu"}));
-    SavePane pane;
-    pane.view.InsertBookmarkToTreeCtrl({{0, "A #2"}});
-    pane.dialogs.AnswerFile(root + "/copy.djvu");
-    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
-    pane.Save(root + "/src.djvu");
-    EXPECT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + root + "/copy.djvu completed");
+    EXPECT_EQ(SaveCopy(root + "/src.djvu", {{0, "A #2"}}, root + "/copy.djvu", true).back(),
+              "Insertion of bookmark to " + root + "/copy.djvu completed");
     ExpectDocumentWithOutline(root + "/copy.djvu", {{0, "A", "#2"}}, 2);
 }
 
@@ -515,4 +524,107 @@ TEST(SaveWithBookmarks, AnUneditedOutlineIsSavedAsTheDocumentHoldsIt) {
     expected[1] = {0, "Site, renamed", "#2"};
     expected[2] = {0, "Other file", "#3"};
     EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
+}
+
+TEST(SaveWithBookmarks, TwoComponentsThatWouldBeOneFileAreRefusedAndNothingIsWritten) {
+    const struct Case {
+        const char* what;
+        std::vector<CraftedPage> pages;
+        std::string index;
+        std::string message;  // empty: saved, one file per page
+    } cases[] = {
+        {"a duplicate renamed to another's name",
+         {{"p0001.djvu", "p.djvu"}, {"z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, "copy.djvu",
+         "the document's components \"P.djvu\" and \"z.djvu\" would both be saved as the file z.djvu: "
+         "save as bundle djvu file instead"},
+        {"a duplicate renamed to another's name but for case",
+         {{"p0001.djvu", "p.djvu"}, {"Z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, "copy.djvu",
+         "the document's components \"P.djvu\" and \"z.djvu\" would be saved as Z.djvu and z.djvu, one file where "
+         "letter case is not told apart: save as bundle djvu file instead"},
+        {"names that differ only in case", {{"p.djvu", "p.djvu"}, {"P.djvu", "P.djvu"}}, "copy.djvu",
+         "the document's components \"p.djvu\" and \"P.djvu\" would be saved as p.djvu and P.djvu, one file where "
+         "letter case is not told apart: save as bundle djvu file instead"},
+        {"the index named like a page but for case", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}},
+         "Second.djvu", "select different DjVu file name to save as"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = fixtures::FreshTestFolder("save-one-file");
+        fs::create_directories(root + "/out");
+        ASSERT_TRUE(MakeBundleWithPages(root + "/src.djvu", c.pages));
+        const std::map<std::string, std::string> before = Snapshot(root);
+
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
+        pane.dialogs.AnswerFile(root + "/out/" + c.index);
+        pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+        pane.Save(root + "/src.djvu");
+        if (c.message.empty()) {
+            EXPECT_EQ(pane.dialogs.MessageTexts().back(),
+                      "Insertion of bookmark to " + root + "/out/" + c.index + " completed");
+            EXPECT_EQ(Snapshot(root + "/out").size(), c.pages.size() + 1);
+            ExpectDocumentWithOutline(root + "/out/" + c.index, {{0, "A", "#1"}}, static_cast<int>(c.pages.size()));
+        } else {
+            EXPECT_EQ(pane.dialogs.MessageTexts(), (std::vector<std::string>{kQuestion, c.message}));
+            EXPECT_EQ(Snapshot(root), before);
+        }
+    }
+}
+
+TEST(SaveWithBookmarks, NamesOfTheMostBytesAFolderHoldsAreSaved) {
+    const std::string longest = std::string(250, 'n') + ".djvu";  // 255 bytes
+    const struct Case {
+        const char* what;
+        std::vector<std::string> pageNames;
+        std::string copy;
+        bool bundled;
+    } cases[] = {
+        {"a page's name", {"first.djvu", longest}, "copy.djvu", false},
+        {"the index's name", {"first.djvu", "second.djvu"}, longest, false},
+        {"the bundle's name", {"first.djvu", "second.djvu"}, longest, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = fixtures::FreshTestFolder("save-long-names");
+        std::vector<CraftedPage> pages;
+        for (const std::string& name : c.pageNames) pages.push_back({name, name});
+        ASSERT_TRUE(MakeBundleWithPages(root + "/src.djvu", pages));
+        const std::string out = fixtures::FreshTestFolder("save-long-names-out");
+        EXPECT_EQ(SaveCopy(root + "/src.djvu", {{0, "A #2"}}, out + "/" + c.copy, c.bundled).back(),
+                  "Insertion of bookmark to " + out + "/" + c.copy + " completed");
+        std::set<std::string> expected{c.copy};
+        if (!c.bundled) expected.insert(c.pageNames.begin(), c.pageNames.end());
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : Snapshot(out)) names.insert(name);
+        EXPECT_EQ(names, expected);
+        ExpectDocumentWithOutline(out + "/" + c.copy, {{0, "A", "#2"}}, 2);
+    }
+}
+
+TEST(SaveWithBookmarks, AFileThatAppearsWhileTheReplaceQuestionIsShownIsNotReplaced) {
+    const std::string sources = fixtures::FreshTestFolder("save-appears-sources");
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/first.djvu", {4, ""}));
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/second.djvu", {5, ""}));
+    const std::string folder = fixtures::FreshTestFolder("save-appears");
+    ASSERT_EQ(SaveCopy(sources + "/first.djvu", {{0, "First #4"}}, folder + "/first.djvu", false).back(),
+              "Insertion of bookmark to " + folder + "/first.djvu completed");
+
+    // The question names the first copy's four pages; the fifth page's file appears before the answer.
+    SavePane second;
+    second.view.InsertBookmarkToTreeCtrl({{0, "Second #5"}});
+    second.dialogs.AnswerFile(folder + "/second.djvu");
+    second.dialogs.AnswerMessage(platform::MessageAnswer::No);
+    std::map<std::string, std::string> answered;
+    second.dialogs.AnswerMessage(platform::MessageAnswer::Yes, [&] {
+        fixtures::WriteFileBytes(folder + "/p0005.djvu", "another program's file");
+        answered = Snapshot(folder);
+    });
+    second.Save(sources + "/second.djvu");
+
+    const std::vector<std::string> messages = second.dialogs.MessageTexts();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
+    EXPECT_EQ(messages[2], "fail to write file " + folder + "/p0005.djvu\nFile exists");
+    EXPECT_EQ(Snapshot(folder), answered);
+    ExpectDocumentWithOutline(folder + "/first.djvu", {{0, "First", "#4"}}, 4);
 }
