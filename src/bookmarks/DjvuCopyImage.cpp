@@ -4,6 +4,7 @@
 #include <DataPool.h>
 #include <DjVmDir.h>
 #include <DjVmDoc.h>
+#include <DjVmNav.h>
 #include <DjVuDocEditor.h>
 #include <IFFByteStream.h>
 
@@ -92,6 +93,48 @@ std::vector<std::string> SavedNames(const DjVmDir& dir) {
     return names;
 }
 
+DjVmDir::File::FILE_TYPE TypeOf(const DjVmDir::File& file) {
+    if (file.is_page()) return DjVmDir::File::PAGE;
+    if (file.is_thumbnails()) return DjVmDir::File::THUMBNAILS;
+    if (file.is_shared_anno()) return DjVmDir::File::SHARED_ANNO;
+    return DjVmDir::File::INCLUDE;
+}
+
+// The index of an indirect copy, each component known by the name of its
+// file. Not the library's own index: it keeps the flag of a component that
+// has a name of its own besides its id but leaves the name out, and then no
+// reader can decode the directory.
+std::string IndexBytes(const DJVU::GPList<DjVmDir::File>& components, const std::vector<PlannedFile>& files,
+                       const GP<DJVU::DjVmNav>& outline) {
+    const GP<DjVmDir> dir = DjVmDir::create();
+    size_t i = 0;
+    for (DJVU::GPosition pos = components; pos; ++pos, ++i) {
+        const DjVmDir::File& component = *components[pos];
+        const GUTF8String name = component.get_save_name();
+        // A title that only repeats the id is none, as the library writes it.
+        const GUTF8String title = component.get_title() == component.get_load_name() ? GUTF8String() : component.get_title();
+        const GP<DjVmDir::File> entry = DjVmDir::File::create(name, name, title, TypeOf(component));
+        if (entry->get_load_name() != name) throw std::runtime_error("a component's file name cannot be kept in the index");
+        entry->size = static_cast<int>(files[i].bytes.size());
+        dir->insert_file(entry);
+    }
+    const GP<ByteStream> out = ByteStream::create();
+    {
+        const GP<IFFByteStream> iff = IFFByteStream::create(out);
+        iff->put_chunk("FORM:DJVM", 1);
+        iff->put_chunk("DIRM");
+        dir->encode(iff->get_bytestream(), false, false);
+        iff->close_chunk();
+        if (outline) {
+            iff->put_chunk("NAVM");
+            outline->encode(iff->get_bytestream());
+            iff->close_chunk();
+        }
+        iff->close_chunk();
+    }
+    return BytesOf(*out);
+}
+
 }  // namespace
 
 std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
@@ -127,8 +170,6 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir), false,
                                     false});
     }
-    const GP<ByteStream> index = ByteStream::create();
-    document->write_index(index);
-    files.push_back(PlannedFile{destination, BytesOf(*index), true});
+    files.push_back(PlannedFile{destination, IndexBytes(components, files, editor.get_djvm_nav()), true});
     return files;
 }

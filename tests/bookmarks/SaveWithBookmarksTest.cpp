@@ -526,12 +526,13 @@ TEST(SaveWithBookmarks, AnUneditedOutlineIsSavedAsTheDocumentHoldsIt) {
     EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
 }
 
-TEST(SaveWithBookmarks, TwoComponentsThatWouldBeOneFileAreRefusedAndNothingIsWritten) {
+TEST(SaveWithBookmarks, ComponentsAreSavedUnderTheirNamesUnlessTwoWouldBeOneFile) {
     const struct Case {
         const char* what;
         std::vector<CraftedPage> pages;
         std::string index;
         std::string message;  // empty: saved, one file per page
+        std::set<std::string> saved;  // the pages' files then
     } cases[] = {
         {"a duplicate renamed to another's name",
          {{"p0001.djvu", "p.djvu"}, {"z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, "copy.djvu",
@@ -546,6 +547,10 @@ TEST(SaveWithBookmarks, TwoComponentsThatWouldBeOneFileAreRefusedAndNothingIsWri
          "letter case is not told apart: save as bundle djvu file instead"},
         {"the index named like a page but for case", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}},
          "Second.djvu", "select different DjVu file name to save as"},
+        {"a duplicate the library renames apart", {{"p0001.djvu", "p.djvu"}, {"q.djvu", "P.djvu"}}, "copy.djvu", "",
+         {"p.djvu", "q.djvu"}},
+        {"names of their own", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}}, "copy.djvu", "",
+         {"first.djvu", "second.djvu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -562,7 +567,10 @@ TEST(SaveWithBookmarks, TwoComponentsThatWouldBeOneFileAreRefusedAndNothingIsWri
         if (c.message.empty()) {
             EXPECT_EQ(pane.dialogs.MessageTexts().back(),
                       "Insertion of bookmark to " + root + "/out/" + c.index + " completed");
-            EXPECT_EQ(Snapshot(root + "/out").size(), c.pages.size() + 1);
+            std::set<std::string> expected = c.saved, names;
+            expected.insert(c.index);
+            for (const auto& [name, bytes] : Snapshot(root + "/out")) names.insert(name);
+            EXPECT_EQ(names, expected);
             ExpectDocumentWithOutline(root + "/out/" + c.index, {{0, "A", "#1"}}, static_cast<int>(c.pages.size()));
         } else {
             EXPECT_EQ(pane.dialogs.MessageTexts(), (std::vector<std::string>{kQuestion, c.message}));
