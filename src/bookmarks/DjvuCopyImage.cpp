@@ -165,10 +165,8 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
         if (!isNew)
             throw ComponentsOnOneFile{documentNames[met->second], documentNames[files.size()],
                                       std::filesystem::path(files[met->second].path).filename().string(), name};
-        // Replaced only once the user agrees (mayReplace).
         files.push_back(PlannedFile{(folder / name).string(),
-                                    ComponentBytes(document->get_data(component.get_load_name()), *dir), false,
-                                    false});
+                                    ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }
     files.push_back(PlannedFile{destination, IndexBytes(components, files, editor.get_djvm_nav()), true});
     return files;

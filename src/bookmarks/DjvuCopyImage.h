@@ -1,6 +1,7 @@
 #pragma once
 // The edited document as the files of its copy, written by the library into
-// memory: the program puts them on disk itself (FileSetWriter.h).
+// memory: the program puts them on disk itself (FileSetWriter.h). None of
+// them may replace a file yet: that is for the user to allow.
 
 #include <string>
 #include <vector>

@@ -15,10 +15,10 @@ struct PlannedFile {
     // The user named this path: a symbolic link there stays one and the file
     // goes where it points. Other files never reach beyond their folder.
     bool throughLinks = false;
-    // A file that is there may be replaced. Otherwise the file is only ever
-    // created: a file of its name, even one that appears while the others are
-    // written, fails the write ("File exists") and stays as it is.
-    bool mayReplace = true;
+    // A file that is there may be replaced (the user agreed). Otherwise the
+    // file is only ever created: a file of its name, even one that appears
+    // while the others are written, fails the write ("File exists") and stays.
+    bool mayReplace = false;
 };
 
 struct FileSetFailure {

@@ -165,6 +165,9 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     std::optional<std::string> chosen = platform::AskFile(DestinationRequest(), window());
     if (!chosen) return;
     const std::string destination = WithDefaultExtension(*chosen, ".djvu");
+    // The dialog asked before it let the user name a file that is there; one that appears later is not the user's choice.
+    std::error_code unknown;
+    const bool replacesChosenFile = std::filesystem::exists(std::filesystem::symlink_status(destination, unknown));
     const std::vector<std::string> sourceFiles = FilesOfSourceDocument(*editor, source);
     std::string clash;
     if (AnyIsSameFile({destination}, sourceFiles, clash)) {
@@ -180,6 +183,7 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
         ShowBookmarkMessage(refusal);
         return;
     }
+    if (replacesChosenFile) AllowReplacing(copy, {destination});
     if (!bundled && !MayReplaceFilesOf(copy, window())) return;
     const std::string failure = WriteCopy(copy);
     ShowBookmarkMessage(failure.empty() ? FormatText("Insertion of bookmark to %s completed", destination.c_str())

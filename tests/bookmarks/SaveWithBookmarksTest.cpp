@@ -609,30 +609,47 @@ TEST(SaveWithBookmarks, NamesOfTheMostBytesAFolderHoldsAreSaved) {
     }
 }
 
-TEST(SaveWithBookmarks, AFileThatAppearsWhileTheReplaceQuestionIsShownIsNotReplaced) {
+TEST(SaveWithBookmarks, AFileThatAppearsWhileAQuestionIsShownIsNotReplaced) {
     const std::string sources = fixtures::FreshTestFolder("save-appears-sources");
     ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/first.djvu", {4, ""}));
     ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/second.djvu", {5, ""}));
-    const std::string folder = fixtures::FreshTestFolder("save-appears");
-    ASSERT_EQ(SaveCopy(sources + "/first.djvu", {{0, "First #4"}}, folder + "/first.djvu", false).back(),
-              "Insertion of bookmark to " + folder + "/first.djvu completed");
+    const struct Case {
+        const char* what;
+        bool overFirstCopy;  // its four pages there: the replace question names them
+        bool bundled;
+        std::string appears;  // while the last question is shown
+    } cases[] = {
+        {"a page, at the replace question", true, false, "p0005.djvu"},
+        {"the bundle, at the bundle question", false, true, "second.djvu"},
+        {"the index, at the bundle question", false, false, "second.djvu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = fixtures::FreshTestFolder("save-appears");
+        if (c.overFirstCopy) {
+            ASSERT_EQ(SaveCopy(sources + "/first.djvu", {{0, "First #4"}}, folder + "/first.djvu", false).back(),
+                      "Insertion of bookmark to " + folder + "/first.djvu completed");
+        }
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "Second #5"}});
+        pane.dialogs.AnswerFile(folder + "/second.djvu");
+        std::map<std::string, std::string> answered;
+        const auto appear = [&] {
+            fixtures::WriteFileBytes(folder + "/" + c.appears, "another program's file");
+            answered = Snapshot(folder);
+        };
+        if (c.overFirstCopy) {
+            pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+            pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes, appear);
+        } else {
+            pane.dialogs.AnswerMessage(c.bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No, appear);
+        }
+        pane.Save(sources + "/second.djvu");
 
-    // The question names the first copy's four pages; the fifth page's file appears before the answer.
-    SavePane second;
-    second.view.InsertBookmarkToTreeCtrl({{0, "Second #5"}});
-    second.dialogs.AnswerFile(folder + "/second.djvu");
-    second.dialogs.AnswerMessage(platform::MessageAnswer::No);
-    std::map<std::string, std::string> answered;
-    second.dialogs.AnswerMessage(platform::MessageAnswer::Yes, [&] {
-        fixtures::WriteFileBytes(folder + "/p0005.djvu", "another program's file");
-        answered = Snapshot(folder);
-    });
-    second.Save(sources + "/second.djvu");
-
-    const std::vector<std::string> messages = second.dialogs.MessageTexts();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
-    EXPECT_EQ(messages[2], "fail to write file " + folder + "/p0005.djvu\nFile exists");
-    EXPECT_EQ(Snapshot(folder), answered);
-    ExpectDocumentWithOutline(folder + "/first.djvu", {{0, "First", "#4"}}, 4);
+        const std::vector<std::string> messages = pane.dialogs.MessageTexts();
+        ASSERT_EQ(messages.size(), c.overFirstCopy ? 3u : 2u);
+        if (c.overFirstCopy) EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
+        EXPECT_EQ(messages.back(), "fail to write file " + folder + "/" + c.appears + "\nFile exists");
+        EXPECT_EQ(Snapshot(folder), answered);
+    }
 }
