@@ -27,11 +27,11 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
 bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files);
 
 // The component files of a copy (every file but the last, the index) that
-// would replace a file of the same name, in their order. A component file
-// is only ever created unless it was allowed to replace one.
+// would replace a file of the same name, in their order.
 std::vector<std::string> ComponentsReplacingFiles(const std::vector<PlannedFile>& files);
 
-// The files at these paths may replace what is there (the user agreed).
+// The files at these paths may replace what is there (the user agreed);
+// every other file of the copy is only ever created.
 void AllowReplacing(std::vector<PlannedFile>& files, const std::vector<std::string>& paths);
 
 // Puts the files in place, replacing files of the same names only once every
