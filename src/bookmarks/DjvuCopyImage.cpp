@@ -93,6 +93,27 @@ std::vector<std::string> SavedNames(const DjVmDir& dir) {
     return names;
 }
 
+// The components with the names the library saves them under, duplicates
+// renamed as it renames them. Its new names may meet another component's
+// name; two that meet raise ComponentsOnOneFile: in a bundle two equal names
+// (a reader refuses such a directory), as files two names equal but for
+// letter case, since where the copy goes need not tell case apart.
+DJVU::GPList<DjVmDir::File> DistinctlyNamedComponents(DjVmDir& dir, bool bundled) {
+    const std::vector<std::string> documentNames = SavedNames(dir);
+    DJVU::GPList<DjVmDir::File> components = dir.resolve_duplicates(bundled);
+    std::vector<std::string> names;
+    std::map<std::string, size_t> met;
+    for (DJVU::GPosition pos = components; pos; ++pos) {
+        const std::string name = AnsiFromUtf8String(components[pos]->get_save_name());
+        const auto [other, isNew] = met.emplace(bundled ? name : CaseFoldedName(name), names.size());
+        if (!isNew)
+            throw ComponentsOnOneFile{documentNames[other->second], documentNames[names.size()], names[other->second],
+                                      name};
+        names.push_back(name);
+    }
+    return components;
+}
+
 DjVmDir::File::FILE_TYPE TypeOf(const DjVmDir::File& file) {
     if (file.is_page()) return DjVmDir::File::PAGE;
     if (file.is_thumbnails()) return DjVmDir::File::THUMBNAILS;
@@ -138,6 +159,8 @@ std::string IndexBytes(const DJVU::GPList<DjVmDir::File>& components, const std:
 }  // namespace
 
 std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
+    // The library renames duplicates as it writes the bundle, on a directory of its own: the same on another one.
+    DistinctlyNamedComponents(*editor.get_djvm_doc()->get_djvm_dir(), true);
     const GP<ByteStream> bundle = ByteStream::create();
     // A document of one page keeps its outline only in the multi-page form.
     editor.write(bundle, true);
@@ -151,20 +174,11 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     const std::filesystem::path folder =
         std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
     std::vector<PlannedFile> files;
-    const std::vector<std::string> documentNames = SavedNames(*dir);
-    // Components that would share a file name get distinct ones first.
-    DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
-    // The library's new names may meet another component's name; letter case
-    // is ignored, since where the copy goes need not tell it apart.
-    std::map<std::string, size_t> componentOfFile;
+    const DJVU::GPList<DjVmDir::File> components = DistinctlyNamedComponents(*dir, false);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
         const std::string name = AnsiFromUtf8String(component.get_save_name());
         if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
-        const auto [met, isNew] = componentOfFile.emplace(CaseFoldedName(name), files.size());
-        if (!isNew)
-            throw ComponentsOnOneFile{documentNames[met->second], documentNames[files.size()],
-                                      std::filesystem::path(files[met->second].path).filename().string(), name};
         files.push_back(PlannedFile{(folder / name).string(),
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }

@@ -12,7 +12,8 @@ namespace DJVU {
 class DjVuDocEditor;
 }
 
-// One bundle file at the destination. Raises the library's errors.
+// One bundle file at the destination. Raises the library's errors and
+// ComponentsOnOneFile (below).
 std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);
 
 // Raised for a component whose name, taken from the document, is no plain
@@ -21,9 +22,9 @@ struct UnsafeComponentName {
     std::string name;
 };
 
-// Raised for two components that would be saved as one file: under one
-// name, or under names that differ only in letter case, which a file system
-// that ignores case (a memory stick's) takes for one file.
+// Raised for two components that would be saved under one name, or in an
+// indirect copy under names that differ only in letter case, which a file
+// system that ignores case (a memory stick's) takes for one file.
 struct ComponentsOnOneFile {
     std::string first, second;          // the components' names in the document
     std::string firstFile, secondFile;  // the names they would be saved under

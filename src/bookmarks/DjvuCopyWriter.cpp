@@ -69,8 +69,8 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
                           Readable(unsafe.name).c_str());
     } catch (const ComponentsOnOneFile& both) {
         return both.firstFile == both.secondFile
-                   ? FormatText("the document's components \"%s\" and \"%s\" would both be saved as the file %s: "
-                                "save as bundle djvu file instead",
+                   ? FormatText("the document's components \"%s\" and \"%s\" would both be saved under the name %s, "
+                                "and no reader would open the copy",
                                 both.first.c_str(), both.second.c_str(), both.secondFile.c_str())
                    : FormatText("the document's components \"%s\" and \"%s\" would be saved as %s and %s, one file "
                                 "where letter case is not told apart: save as bundle djvu file instead",

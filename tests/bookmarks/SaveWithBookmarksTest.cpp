@@ -527,29 +527,34 @@ TEST(SaveWithBookmarks, AnUneditedOutlineIsSavedAsTheDocumentHoldsIt) {
 }
 
 TEST(SaveWithBookmarks, ComponentsAreSavedUnderTheirNamesUnlessTwoWouldBeOneFile) {
+    const std::vector<CraftedPage> renamedOntoAnother = {{"p0001.djvu", "p.djvu"}, {"z.djvu", "P.djvu"},
+                                                         {"p0003.djvu", "z.djvu"}};
+    const std::vector<CraftedPage> differInCase = {{"p.djvu", "p.djvu"}, {"P.djvu", "P.djvu"}};
+    const std::string sameName = "the document's components \"P.djvu\" and \"z.djvu\" would both be saved under the "
+                                 "name z.djvu, and no reader would open the copy";
     const struct Case {
         const char* what;
         std::vector<CraftedPage> pages;
-        std::string index;
-        std::string message;  // empty: saved, one file per page
+        bool bundled;
+        std::string copy;
+        std::string message;  // empty: saved
         std::set<std::string> saved;  // the pages' files then
     } cases[] = {
-        {"a duplicate renamed to another's name",
-         {{"p0001.djvu", "p.djvu"}, {"z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, "copy.djvu",
-         "the document's components \"P.djvu\" and \"z.djvu\" would both be saved as the file z.djvu: "
-         "save as bundle djvu file instead"},
+        {"a duplicate renamed to another's name", renamedOntoAnother, false, "copy.djvu", sameName},
+        {"a duplicate renamed to another's name, bundled", renamedOntoAnother, true, "copy.djvu", sameName},
         {"a duplicate renamed to another's name but for case",
-         {{"p0001.djvu", "p.djvu"}, {"Z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, "copy.djvu",
+         {{"p0001.djvu", "p.djvu"}, {"Z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, false, "copy.djvu",
          "the document's components \"P.djvu\" and \"z.djvu\" would be saved as Z.djvu and z.djvu, one file where "
          "letter case is not told apart: save as bundle djvu file instead"},
-        {"names that differ only in case", {{"p.djvu", "p.djvu"}, {"P.djvu", "P.djvu"}}, "copy.djvu",
+        {"names that differ only in case", differInCase, false, "copy.djvu",
          "the document's components \"p.djvu\" and \"P.djvu\" would be saved as p.djvu and P.djvu, one file where "
          "letter case is not told apart: save as bundle djvu file instead"},
+        {"names that differ only in case, bundled", differInCase, true, "copy.djvu", ""},
         {"the index named like a page but for case", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}},
-         "Second.djvu", "select different DjVu file name to save as"},
-        {"a duplicate the library renames apart", {{"p0001.djvu", "p.djvu"}, {"q.djvu", "P.djvu"}}, "copy.djvu", "",
-         {"p.djvu", "q.djvu"}},
-        {"names of their own", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}}, "copy.djvu", "",
+         false, "Second.djvu", "select different DjVu file name to save as"},
+        {"a duplicate the library renames apart", {{"p0001.djvu", "p.djvu"}, {"q.djvu", "P.djvu"}}, false,
+         "copy.djvu", "", {"p.djvu", "q.djvu"}},
+        {"names of their own", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}}, false, "copy.djvu", "",
          {"first.djvu", "second.djvu"}},
     };
     for (const Case& c : cases) {
@@ -559,21 +564,17 @@ TEST(SaveWithBookmarks, ComponentsAreSavedUnderTheirNamesUnlessTwoWouldBeOneFile
         ASSERT_TRUE(MakeBundleWithPages(root + "/src.djvu", c.pages));
         const std::map<std::string, std::string> before = Snapshot(root);
 
-        SavePane pane;
-        pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}});
-        pane.dialogs.AnswerFile(root + "/out/" + c.index);
-        pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
-        pane.Save(root + "/src.djvu");
+        const std::string copy = root + "/out/" + c.copy;
+        const std::vector<std::string> messages = SaveCopy(root + "/src.djvu", {{0, "A #1"}}, copy, c.bundled);
         if (c.message.empty()) {
-            EXPECT_EQ(pane.dialogs.MessageTexts().back(),
-                      "Insertion of bookmark to " + root + "/out/" + c.index + " completed");
+            EXPECT_EQ(messages.back(), "Insertion of bookmark to " + copy + " completed");
             std::set<std::string> expected = c.saved, names;
-            expected.insert(c.index);
+            expected.insert(c.copy);
             for (const auto& [name, bytes] : Snapshot(root + "/out")) names.insert(name);
             EXPECT_EQ(names, expected);
-            ExpectDocumentWithOutline(root + "/out/" + c.index, {{0, "A", "#1"}}, static_cast<int>(c.pages.size()));
+            ExpectDocumentWithOutline(copy, {{0, "A", "#1"}}, static_cast<int>(c.pages.size()));
         } else {
-            EXPECT_EQ(pane.dialogs.MessageTexts(), (std::vector<std::string>{kQuestion, c.message}));
+            EXPECT_EQ(messages, (std::vector<std::string>{kQuestion, c.message}));
             EXPECT_EQ(Snapshot(root), before);
         }
     }
