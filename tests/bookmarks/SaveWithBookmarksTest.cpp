@@ -540,18 +540,18 @@ TEST(SaveWithBookmarks, ComponentsAreSavedUnderTheirNamesUnlessTwoWouldBeOneFile
         std::string message;  // empty: saved
         std::set<std::string> saved;  // the pages' files then
     } cases[] = {
-        {"a duplicate renamed to another's name", renamedOntoAnother, false, "copy.djvu", sameName},
-        {"a duplicate renamed to another's name, bundled", renamedOntoAnother, true, "copy.djvu", sameName},
+        {"a duplicate renamed to another's name", renamedOntoAnother, false, "copy.djvu", sameName, {}},
+        {"a duplicate renamed to another's name, bundled", renamedOntoAnother, true, "copy.djvu", sameName, {}},
         {"a duplicate renamed to another's name but for case",
          {{"p0001.djvu", "p.djvu"}, {"Z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, false, "copy.djvu",
          "the document's components \"P.djvu\" and \"z.djvu\" would be saved as Z.djvu and z.djvu, one file where "
-         "letter case is not told apart: save as bundle djvu file instead"},
+         "letter case is not told apart: save as bundle djvu file instead", {}},
         {"names that differ only in case", differInCase, false, "copy.djvu",
          "the document's components \"p.djvu\" and \"P.djvu\" would be saved as p.djvu and P.djvu, one file where "
-         "letter case is not told apart: save as bundle djvu file instead"},
-        {"names that differ only in case, bundled", differInCase, true, "copy.djvu", ""},
+         "letter case is not told apart: save as bundle djvu file instead", {}},
+        {"names that differ only in case, bundled", differInCase, true, "copy.djvu", "", {}},
         {"the index named like a page but for case", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}},
-         false, "Second.djvu", "select different DjVu file name to save as"},
+         false, "Second.djvu", "select different DjVu file name to save as", {}},
         {"a duplicate the library renames apart", {{"p0001.djvu", "p.djvu"}, {"q.djvu", "P.djvu"}}, false,
          "copy.djvu", "", {"p.djvu", "q.djvu"}},
         {"names of their own", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}}, false, "copy.djvu", "",
@@ -649,7 +649,9 @@ TEST(SaveWithBookmarks, AFileThatAppearsWhileAQuestionIsShownIsNotReplaced) {
 
         const std::vector<std::string> messages = pane.dialogs.MessageTexts();
         ASSERT_EQ(messages.size(), c.overFirstCopy ? 3u : 2u);
-        if (c.overFirstCopy) EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
+        if (c.overFirstCopy) {
+            EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
+        }
         EXPECT_EQ(messages.back(), "fail to write file " + folder + "/" + c.appears + "\nFile exists");
         EXPECT_EQ(Snapshot(folder), answered);
     }
