@@ -4,10 +4,12 @@
 #include <DataPool.h>
 #include <DjVmDir.h>
 #include <DjVmDoc.h>
+#include <DjVmNav.h>
 #include <DjVuDocEditor.h>
 #include <IFFByteStream.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "bookmarks/DjvuText.h"
@@ -83,9 +85,82 @@ std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
     return BytesOf(*out);
 }
 
+// Each component's name as the document gives it, in directory order.
+std::vector<std::string> SavedNames(const DjVmDir& dir) {
+    std::vector<std::string> names;
+    DJVU::GPList<DjVmDir::File> files = dir.get_files_list();
+    for (DJVU::GPosition pos = files; pos; ++pos) names.push_back(AnsiFromUtf8String(files[pos]->get_save_name()));
+    return names;
+}
+
+// The components with the names the library saves them under, duplicates
+// renamed as it renames them. Its new names may meet another component's
+// name; two that meet raise ComponentsOnOneFile: in a bundle two equal names
+// (a reader refuses such a directory), as files two names equal but for
+// letter case, since where the copy goes need not tell case apart.
+DJVU::GPList<DjVmDir::File> DistinctlyNamedComponents(DjVmDir& dir, bool bundled) {
+    const std::vector<std::string> documentNames = SavedNames(dir);
+    DJVU::GPList<DjVmDir::File> components = dir.resolve_duplicates(bundled);
+    std::vector<std::string> names;
+    std::map<std::string, size_t> met;
+    for (DJVU::GPosition pos = components; pos; ++pos) {
+        const std::string name = AnsiFromUtf8String(components[pos]->get_save_name());
+        const auto [other, isNew] = met.emplace(bundled ? name : CaseFoldedName(name), names.size());
+        if (!isNew)
+            throw ComponentsOnOneFile{documentNames[other->second], documentNames[names.size()], names[other->second],
+                                      name};
+        names.push_back(name);
+    }
+    return components;
+}
+
+DjVmDir::File::FILE_TYPE TypeOf(const DjVmDir::File& file) {
+    if (file.is_page()) return DjVmDir::File::PAGE;
+    if (file.is_thumbnails()) return DjVmDir::File::THUMBNAILS;
+    if (file.is_shared_anno()) return DjVmDir::File::SHARED_ANNO;
+    return DjVmDir::File::INCLUDE;
+}
+
+// The index of an indirect copy, each component known by the name of its
+// file. Not the library's own index: it keeps the flag of a component that
+// has a name of its own besides its id but leaves the name out, and then no
+// reader can decode the directory.
+std::string IndexBytes(const DJVU::GPList<DjVmDir::File>& components, const std::vector<PlannedFile>& files,
+                       const GP<DJVU::DjVmNav>& outline) {
+    const GP<DjVmDir> dir = DjVmDir::create();
+    size_t i = 0;
+    for (DJVU::GPosition pos = components; pos; ++pos, ++i) {
+        const DjVmDir::File& component = *components[pos];
+        const GUTF8String name = component.get_save_name();
+        // A title that only repeats the id is none, as the library writes it.
+        const GUTF8String title = component.get_title() == component.get_load_name() ? GUTF8String() : component.get_title();
+        const GP<DjVmDir::File> entry = DjVmDir::File::create(name, name, title, TypeOf(component));
+        if (entry->get_load_name() != name) throw std::runtime_error("a component's file name cannot be kept in the index");
+        entry->size = static_cast<int>(files[i].bytes.size());
+        dir->insert_file(entry);
+    }
+    const GP<ByteStream> out = ByteStream::create();
+    {
+        const GP<IFFByteStream> iff = IFFByteStream::create(out);
+        iff->put_chunk("FORM:DJVM", 1);
+        iff->put_chunk("DIRM");
+        dir->encode(iff->get_bytestream(), false, false);
+        iff->close_chunk();
+        if (outline) {
+            iff->put_chunk("NAVM");
+            outline->encode(iff->get_bytestream());
+            iff->close_chunk();
+        }
+        iff->close_chunk();
+    }
+    return BytesOf(*out);
+}
+
 }  // namespace
 
 std::vector<PlannedFile> BundledCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination) {
+    // The library renames duplicates as it writes the bundle, on a directory of its own: the same on another one.
+    DistinctlyNamedComponents(*editor.get_djvm_doc()->get_djvm_dir(), true);
     const GP<ByteStream> bundle = ByteStream::create();
     // A document of one page keeps its outline only in the multi-page form.
     editor.write(bundle, true);
@@ -99,8 +174,7 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     const std::filesystem::path folder =
         std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
     std::vector<PlannedFile> files;
-    // Components that would share a file name get distinct ones first.
-    DJVU::GPList<DjVmDir::File> components = dir->resolve_duplicates(false);
+    const DJVU::GPList<DjVmDir::File> components = DistinctlyNamedComponents(*dir, false);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
         const std::string name = AnsiFromUtf8String(component.get_save_name());
@@ -108,8 +182,6 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
         files.push_back(PlannedFile{(folder / name).string(),
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }
-    const GP<ByteStream> index = ByteStream::create();
-    document->write_index(index);
-    files.push_back(PlannedFile{destination, BytesOf(*index), true});
+    files.push_back(PlannedFile{destination, IndexBytes(components, files, editor.get_djvm_nav()), true});
     return files;
 }

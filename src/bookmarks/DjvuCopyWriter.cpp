@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <set>
 
 #include "bookmarks/DjvuCopyImage.h"
 #include "bookmarks/DjvuText.h"
@@ -66,6 +67,15 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
         return FormatText("the document names a component \"%s\", which is no file name in one folder: "
                           "save as bundle djvu file instead",
                           Readable(unsafe.name).c_str());
+    } catch (const ComponentsOnOneFile& both) {
+        return both.firstFile == both.secondFile
+                   ? FormatText("the document's components \"%s\" and \"%s\" would both be saved under the name %s, "
+                                "and no reader would open the copy",
+                                both.first.c_str(), both.second.c_str(), both.secondFile.c_str())
+                   : FormatText("the document's components \"%s\" and \"%s\" would be saved as %s and %s, one file "
+                                "where letter case is not told apart: save as bundle djvu file instead",
+                                both.first.c_str(), both.second.c_str(), both.firstFile.c_str(),
+                                both.secondFile.c_str());
     } catch (const DJVU::GException& error) {
         return WriteFailure(destination, LibraryErrorText(error));
     } catch (const std::bad_alloc&) {
@@ -81,8 +91,14 @@ bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files) {
     // Where the index is written: a link at the destination is followed.
     const std::filesystem::path index =
         std::filesystem::path(FileBehindLinks(destination).value_or(destination)).lexically_normal();
-    for (size_t i = 0; i + 1 < files.size(); ++i)
-        if (std::filesystem::path(files[i].path).lexically_normal() == index) return true;
+    const std::string indexName = CaseFoldedName(index.filename().string());
+    // Letter case aside, as for the components among themselves.
+    for (size_t i = 0; i + 1 < files.size(); ++i) {
+        const std::filesystem::path component = std::filesystem::path(files[i].path).lexically_normal();
+        if (component.parent_path() == index.parent_path() &&
+            CaseFoldedName(component.filename().string()) == indexName)
+            return true;
+    }
     return false;
 }
 
@@ -94,6 +110,12 @@ std::vector<std::string> ComponentsReplacingFiles(const std::vector<PlannedFile>
     return replaced;
 }
 
+void AllowReplacing(std::vector<PlannedFile>& files, const std::vector<std::string>& paths) {
+    const std::set<std::string> allowed(paths.begin(), paths.end());
+    for (PlannedFile& file : files)
+        if (allowed.count(file.path)) file.mayReplace = true;
+}
+
 std::string WriteCopyFiles(const std::vector<PlannedFile>& files, uint64_t byteLimit) {
     if (files.empty()) return std::string();
     // A folder that cannot take the copy is the destination's fault, whichever file would come first.
@@ -101,7 +123,10 @@ std::string WriteCopyFiles(const std::vector<PlannedFile>& files, uint64_t byteL
     struct stat folder {};
     if (::stat(FolderOf(destination).c_str(), &folder) != 0) return WriteFailure(destination, std::strerror(errno));
     if (!S_ISDIR(folder.st_mode)) return WriteFailure(destination, std::strerror(ENOTDIR));
-    if (std::optional<FileSetFailure> failure = WriteFilesInPlace(files, byteLimit))
-        return WriteFailure(failure->path, failure->reason);
-    return std::string();
+    const std::optional<FileSetFailure> failure = WriteFilesInPlace(files, byteLimit);
+    if (!failure) return std::string();
+    if (failure->placed)
+        return FormatText("the copy %s is written, but its folder %s could not be flushed to disk\n%s",
+                          destination.c_str(), failure->path.c_str(), failure->reason.c_str());
+    return WriteFailure(failure->path, failure->reason);
 }

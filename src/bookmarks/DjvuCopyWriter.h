@@ -23,14 +23,20 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
                           std::vector<PlannedFile>& files);
 
 // True when the index of an indirect copy would have the name of one of its
-// own component files, which would then be lost.
+// own component files, letter case aside, which would then be lost.
 bool IndexNameIsAComponentName(const std::vector<PlannedFile>& files);
 
 // The component files of a copy (every file but the last, the index) that
 // would replace a file of the same name, in their order.
 std::vector<std::string> ComponentsReplacingFiles(const std::vector<PlannedFile>& files);
 
+// The files at these paths may replace what is there (the user agreed);
+// every other file of the copy is only ever created.
+void AllowReplacing(std::vector<PlannedFile>& files, const std::vector<std::string>& paths);
+
 // Puts the files in place, replacing files of the same names only once every
 // one was written. The empty text on success, otherwise the text to show,
-// which names the file that failed; nothing is then left or changed.
+// which names the file that failed; nothing is then left or changed. A copy
+// in place whose folder could not be flushed afterwards gets a text that says
+// so, with the system's reason.
 std::string WriteCopyFiles(const std::vector<PlannedFile>& files, uint64_t byteLimit = kNoWriteLimit);

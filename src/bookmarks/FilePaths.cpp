@@ -1,7 +1,11 @@
 #include "bookmarks/FilePaths.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <system_error>
+
+#include "platform/TextCodec.h"
 
 std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
     return std::filesystem::path(path).has_extension() ? path : path + extension;
@@ -17,6 +21,10 @@ bool IsPlainFileName(const std::string& name) {
     for (const unsigned char c : name)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+std::string CaseFoldedName(const std::string& name) {
+    return QString::fromStdU16String(platform::AnsiToUtf16(name)).toCaseFolded().toStdString();
 }
 
 namespace {

@@ -16,6 +16,10 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // where the copy may be taken), and no control character.
 bool IsPlainFileName(const std::string& name);
 
+// A file name as a file system that ignores letter case (a memory stick's)
+// sees it: two names with equal folded forms may be one file there.
+std::string CaseFoldedName(const std::string& name);
+
 // The file that a write to `path` reaches: symbolic links are followed to the
 // file they name, which need not exist yet. Nothing for a loop of links.
 std::optional<std::string> FileBehindLinks(const std::string& path);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "bookmarks/FilePaths.h"
+#include "bookmarks/RenameWithoutReplacing.h"
 
 namespace {
 
@@ -39,13 +40,15 @@ private:
 FileSetFailure Failure(const std::string& path, int error) { return FileSetFailure{path, std::strerror(error)}; }
 
 // A new file beside `destination`, open for writing; -1 with errno set when none can be made.
+// Its name is short whatever the destination's: a name of the most bytes a
+// folder allows must still get a temporary file.
 int CreateTemporaryBeside(const std::string& destination, std::string& temporaryPath) {
     const std::filesystem::path target(destination);
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(random()));
-        temporaryPath = (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+        char name[32];
+        std::snprintf(name, sizeof name, ".quillfern-%08x.part", static_cast<unsigned>(random()));
+        temporaryPath = (target.parent_path() / name).string();
         // The usual permissions of a new file, as the user's mask gives them.
         const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -84,6 +87,7 @@ std::optional<FileSetFailure> WriteOne(const PlannedFile& file, TemporaryFiles& 
     }
     struct stat existing {};
     const bool replaces = ::lstat(target.c_str(), &existing) == 0;
+    if (replaces && !file.mayReplace) return Failure(file.path, EEXIST);
     // A folder of that name would be renamed over only after the other files.
     if (replaces && S_ISDIR(existing.st_mode)) return Failure(file.path, EISDIR);
     // A link met here is replaced itself; what it points at is none of this file's business.
@@ -133,15 +137,25 @@ std::optional<FileSetFailure> FlushFiles(const std::vector<PlannedFile>& files, 
 }
 
 // The renames on disk: each folder that received a file is flushed once.
-std::optional<FileSetFailure> FlushFolders(const std::vector<PlannedFile>& files, const TemporaryFiles& placed) {
+std::optional<FileSetFailure> FlushFolders(const TemporaryFiles& placed) {
     std::set<std::string> flushed;
     for (size_t i = 0; i < placed.size(); ++i) {
         std::string folder = std::filesystem::path(placed[i].target).parent_path().string();
         if (folder.empty()) folder = ".";
         if (!flushed.insert(folder).second) continue;
-        if (const int error = Flush(folder, O_RDONLY | O_DIRECTORY, ::fsync)) return Failure(files[i].path, error);
+        if (const int error = Flush(folder, O_RDONLY | O_DIRECTORY, ::fsync)) {
+            FileSetFailure failure = Failure(folder, error);
+            failure.placed = true;
+            return failure;
+        }
     }
     return std::nullopt;
+}
+
+// 0 once the written file has its name, or the system's error.
+int PutInPlace(const PlannedFile& file, const TemporaryFiles::Entry& written) {
+    if (!file.mayReplace) return RenameWithoutReplacing(written.temporary, written.target);
+    return ::rename(written.temporary.c_str(), written.target.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -153,9 +167,8 @@ std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& 
         if (std::optional<FileSetFailure> failure = WriteOne(file, temporaries, budget)) return failure;
     if (std::optional<FileSetFailure> failure = FlushFiles(files, temporaries)) return failure;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temporaries[i].temporary.c_str(), temporaries[i].target.c_str()) != 0)
-            return Failure(files[i].path, errno);
+        if (const int error = PutInPlace(files[i], temporaries[i])) return Failure(files[i].path, error);
         temporaries.Renamed(i);
     }
-    return FlushFolders(files, temporaries);
+    return FlushFolders(temporaries);
 }

@@ -15,11 +15,17 @@ struct PlannedFile {
     // The user named this path: a symbolic link there stays one and the file
     // goes where it points. Other files never reach beyond their folder.
     bool throughLinks = false;
+    // A file that is there may be replaced (the user agreed). Otherwise the
+    // file is only ever created: a file of its name, even one that appears
+    // while the others are written, fails the write ("File exists") and stays.
+    bool mayReplace = false;
 };
 
 struct FileSetFailure {
-    std::string path;    // the destination whose file could not be written
+    std::string path;    // the destination whose file could not be written; once placed, the folder
     std::string reason;  // the system's text for the error
+    // Every file is in place: only the flush of this folder after the renames failed.
+    bool placed = false;
 };
 
 inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
@@ -28,7 +34,8 @@ inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
 // why; every temporary file is then removed. An existing file that the user
 // may not write is not replaced (permission denied). A failed write changes no
 // existing file; a rename that fails once all were written leaves the files
-// renamed before it in place (the index, renamed last, is then the old one).
+// renamed before it in place (the index, renamed last, is then the old one);
+// a folder that cannot be flushed after the renames is reported as placed.
 // Writes beyond byteLimit bytes in all fail as on a full disk (for tests).
 std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& files,
                                                 uint64_t byteLimit = kNoWriteLimit);

@@ -90,12 +90,17 @@ std::string ReplacingQuestion(const std::vector<std::string>& replaced) {
                             replaced.size(), folder.c_str(), names.c_str());
 }
 
-// Files of another document in the folder are replaced only when the user says so.
-bool MayReplaceFilesOf(const std::vector<PlannedFile>& copy, QWidget* owner) {
+// Files of another document in the folder are replaced only when the user
+// says so, and only those the user was asked about: a file that appears
+// while the question is up is not replaced.
+bool MayReplaceFilesOf(std::vector<PlannedFile>& copy, QWidget* owner) {
     const std::vector<std::string> replaced = ComponentsReplacingFiles(copy);
-    return replaced.empty() || platform::ShowAppMessage(ReplacingQuestion(replaced), kAppTitle,
-                                                        platform::MessageButtons::YesNo,
-                                                        owner) == platform::MessageAnswer::Yes;
+    if (replaced.empty()) return true;
+    if (platform::ShowAppMessage(ReplacingQuestion(replaced), kAppTitle, platform::MessageButtons::YesNo, owner) !=
+        platform::MessageAnswer::Yes)
+        return false;
+    AllowReplacing(copy, replaced);
+    return true;
 }
 
 std::string WriteCopy(const std::vector<PlannedFile>& copy) {
@@ -160,6 +165,9 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     std::optional<std::string> chosen = platform::AskFile(DestinationRequest(), window());
     if (!chosen) return;
     const std::string destination = WithDefaultExtension(*chosen, ".djvu");
+    // The dialog asked before it let the user name a file that is there; one that appears later is not the user's choice.
+    std::error_code unknown;
+    const bool replacesChosenFile = std::filesystem::exists(std::filesystem::symlink_status(destination, unknown));
     const std::vector<std::string> sourceFiles = FilesOfSourceDocument(*editor, source);
     std::string clash;
     if (AnyIsSameFile({destination}, sourceFiles, clash)) {
@@ -175,6 +183,7 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
         ShowBookmarkMessage(refusal);
         return;
     }
+    if (replacesChosenFile) AllowReplacing(copy, {destination});
     if (!bundled && !MayReplaceFilesOf(copy, window())) return;
     const std::string failure = WriteCopy(copy);
     ShowBookmarkMessage(failure.empty() ? FormatText("Insertion of bookmark to %s completed", destination.c_str())

@@ -5,9 +5,11 @@ namespace platform {
 ScriptedDialogs::ScriptedDialogs() { InstallDialogProvider(this); }
 ScriptedDialogs::~ScriptedDialogs() { InstallDialogProvider(nullptr); }
 
-void ScriptedDialogs::AnswerMessage(MessageAnswer answer) {
+void ScriptedDialogs::AnswerMessage(MessageAnswer answer) { AnswerMessage(answer, nullptr); }
+
+void ScriptedDialogs::AnswerMessage(MessageAnswer answer, std::function<void()> whileShown) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_messageAnswers.push_back(answer);
+    m_messageAnswers.push_back({answer, std::move(whileShown)});
 }
 
 void ScriptedDialogs::AnswerFile(std::optional<std::string> path) {
@@ -17,7 +19,7 @@ void ScriptedDialogs::AnswerFile(std::optional<std::string> path) {
 
 void ScriptedDialogs::PressEscape() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_messageAnswers.push_back(std::nullopt);
+    m_messageAnswers.push_back({std::nullopt, nullptr});
 }
 
 std::vector<ScriptedDialogs::Shown> ScriptedDialogs::All() const {
@@ -55,17 +57,24 @@ void ScriptedDialogs::Clear() {
 }
 
 MessageAnswer ScriptedDialogs::ShowMessage(const MessageRequest& request, QWidget*) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     Shown shown;
     shown.message = request;
     std::optional<MessageAnswer> answer;
-    while (!answer && !m_messageAnswers.empty()) {
-        answer = m_messageAnswers.front();
-        m_messageAnswers.pop_front();
-        if (!answer && EscapeClosesBox(request.buttons)) answer = MessageAnswer::Ok;
-        if (!answer) ++shown.escapesRefused;
+    std::function<void()> whileShown;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!answer && !m_messageAnswers.empty()) {
+            ScriptedAnswer next = std::move(m_messageAnswers.front());
+            m_messageAnswers.pop_front();
+            answer = next.answer;
+            if (!answer && EscapeClosesBox(request.buttons)) answer = MessageAnswer::Ok;
+            if (!answer) ++shown.escapesRefused;
+            whileShown = std::move(next.whileShown);
+        }
+        m_shown.push_back(shown);
     }
-    m_shown.push_back(shown);
+    // Outside the lock: what runs there may look at the boxes shown so far.
+    if (whileShown) whileShown();
     if (answer) return *answer;
     return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }

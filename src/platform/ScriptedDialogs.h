@@ -3,6 +3,7 @@
 // and answers from a script; installs itself for its lifetime.
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // Answers for the next boxes, in order; a box with no scripted answer gets
     // Ok, or No when it asks a question.
     void AnswerMessage(MessageAnswer answer);
+    // The same, with `whileShown` run while that box is up, before it is answered.
+    void AnswerMessage(MessageAnswer answer, std::function<void()> whileShown);
     // Esc pressed at the next box, before its scripted answer: a box that Esc
     // closes is answered Ok by it; any other stays up for the next answer.
     void PressEscape();
@@ -44,8 +47,12 @@ public:
     std::optional<std::string> AskFile(const FileRequest& request, QWidget* owner) override;
 
 private:
+    struct ScriptedAnswer {
+        std::optional<MessageAnswer> answer;  // nothing: Esc
+        std::function<void()> whileShown;
+    };
     mutable std::mutex m_mutex;
-    std::deque<std::optional<MessageAnswer>> m_messageAnswers;  // nothing: Esc
+    std::deque<ScriptedAnswer> m_messageAnswers;
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<Shown> m_shown;
 };

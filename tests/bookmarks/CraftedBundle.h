@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
-// A bundle at `path` with one page per name, each page saved under that
-// name (its id is a plain one). False when the pages cannot be made.
+struct CraftedPage {
+    std::string id;    // a plain file name
+    std::string name;  // the name the page is saved under, any text
+};
+
+// A bundle at `path` with these pages, in their order. False when the pages
+// cannot be made.
+bool MakeBundleWithPages(const std::string& path, const std::vector<CraftedPage>& pages);
+
+// The same, each page saved under one of `names`, its id a plain one.
 bool MakeBundleWithPageNames(const std::string& path, const std::vector<std::string>& names);

@@ -89,10 +89,12 @@ std::vector<Source> Sources() {
     return sources;
 }
 
+// The copy's files, each allowed to replace what is there, as once the user agreed.
 std::vector<PlannedFile> CopyFilesOf(const std::string& source, const std::string& destination, bool bundled) {
     GP<DJVU::DjVuDocEditor> editor = EditedDocument(source);
     std::vector<PlannedFile> files;
     EXPECT_EQ(MakeCopyFiles(*editor, destination, bundled, files), "");
+    for (PlannedFile& file : files) file.mayReplace = true;
     return files;
 }
 
@@ -207,6 +209,13 @@ constexpr uid_t kNobody = 65534;
 // The user the child runs as: root gives up its rights, as a user has none over others' files.
 bool BecomeAUser() { return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0); }
 
+// The folder and its files are that user's.
+void GiveToTheUser(const std::string& folder) {
+    if (geteuid() != 0) return;
+    for (const auto& entry : fs::directory_iterator(folder)) ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+}
+
 }  // namespace
 
 TEST(DjvuCopyFiles, AFileTheUserMayNotWriteIsNotReplaced) {
@@ -221,10 +230,7 @@ TEST(DjvuCopyFiles, AFileTheUserMayNotWriteIsNotReplaced) {
             const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
             fs::permissions(folder, fs::perms::all);
             // The earlier copy is the user's; one of its files (the bundle, or a page) is read-only.
-            if (geteuid() == 0) {
-                for (const auto& entry : fs::directory_iterator(folder))
-                    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-            }
+            GiveToTheUser(folder);
             if (readOnly) fs::permissions(files.front().path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             const std::map<std::string, std::string> before = Snapshot(folder);
 
@@ -316,5 +322,39 @@ TEST(DjvuCopyFiles, AFileSizeLimitFailsTheWriteInAProcessSetUpAsTheProgramIs) {
             return Snapshot(folder).empty() ? 0 : 2;
         });
         EXPECT_EQ(result, 0);
+    }
+}
+
+TEST(DjvuCopyFiles, AFolderThatCannotBeFlushedAfterTheRenamesIsReportedWithTheCopyInPlace) {
+    const std::string source = fixtures::SampleDocument("lizard2002.djvu");
+    for (const bool bundled : {true, false}) {
+        SCOPED_TRACE(bundled ? "bundled" : "indirect");
+        const std::string folder = fixtures::FreshTestFolder("copy-unflushed");
+        const std::string destination = folder + "/copy.djvu";
+        WriteEarlierCopy(fixtures::SampleDocument("lizard2007.djvu"), destination, bundled);
+        const std::vector<PlannedFile> files = CopyFilesOf(source, destination, bundled);
+        GiveToTheUser(folder);
+        // A folder its user may write into but not read: its files can be
+        // renamed there, but it cannot be opened to be flushed.
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+        std::map<std::string, std::string> expected = Snapshot(folder);
+        for (const PlannedFile& file : files) expected[fs::path(file.path).filename().string()] = file.bytes;
+
+        // The child reports by its exit code: 0 as it should be, 1 a wrong message, 2 a file not in place.
+        const int result = RunInChild([&] {
+            if (!BecomeAUser()) return 3;
+            if (access(folder.c_str(), W_OK | X_OK) != 0) return 77;
+            const std::string message = WriteCopyFiles(files);
+            if (message != "the copy " + destination + " is written, but its folder " + folder +
+                               " could not be flushed to disk\nPermission denied")
+                return 1;
+            for (const PlannedFile& file : files)
+                if (fixtures::ReadFileBytes(file.path) != file.bytes) return 2;
+            return 0;
+        });
+        fs::permissions(folder, fs::perms::owner_all);
+        if (result == 77) GTEST_SKIP() << "the test folder cannot be reached as another user";
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(Snapshot(folder) == expected);  // the copy in place, no temporary file left
     }
 }

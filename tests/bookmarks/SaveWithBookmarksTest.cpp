@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "bookmarks/CraftedBundle.h"
 #include "bookmarks/DjvuText.h"
@@ -75,6 +76,18 @@ struct SavePane {
     platform::ScriptedDialogs dialogs;
     CLeftView view;
 };
+
+// A save of `source` with `tree` to `destination` that asks nothing but
+// bundled or not: the texts shown.
+std::vector<std::string> SaveCopy(const std::string& source, const std::vector<BOOKMARKITEM>& tree,
+                                  const std::string& destination, bool bundled) {
+    SavePane pane;
+    pane.view.InsertBookmarkToTreeCtrl(tree);
+    pane.dialogs.AnswerFile(destination);
+    pane.dialogs.AnswerMessage(bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+    pane.Save(source);
+    return pane.dialogs.MessageTexts();
+}
 
 }  // namespace
 
@@ -325,12 +338,8 @@ TEST(SaveWithBookmarks, AComponentNameThatLeavesTheFolderIsRefusedAndNothingIsWr
     // Bundled, the names stay inside the one file.
     const std::string root = fixtures::FreshTestFolder("save-unsafe-names-bundled");
     ASSERT_TRUE(MakeBundleWithPageNames(root + "/src.djvu", {"first.djvu", "../escaped.djvu"}));
-    SavePane pane;
-    pane.view.InsertBookmarkToTreeCtrl({{0, "A #2"}});
-    pane.dialogs.AnswerFile(root + "/copy.djvu");
-    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
-    pane.Save(root + "/src.djvu");
-    EXPECT_EQ(pane.dialogs.MessageTexts().back(), "Insertion of bookmark to " + root + "/copy.djvu completed");
+    EXPECT_EQ(SaveCopy(root + "/src.djvu", {{0, "A #2"}}, root + "/copy.djvu", true).back(),
+              "Insertion of bookmark to " + root + "/copy.djvu completed");
     ExpectDocumentWithOutline(root + "/copy.djvu", {{0, "A", "#2"}}, 2);
 }
 
@@ -515,4 +524,135 @@ TEST(SaveWithBookmarks, AnUneditedOutlineIsSavedAsTheDocumentHoldsIt) {
     expected[1] = {0, "Site, renamed", "#2"};
     expected[2] = {0, "Other file", "#3"};
     EXPECT_EQ(ParseOutline(fixtures::PrintOutline(out)), expected);
+}
+
+TEST(SaveWithBookmarks, ComponentsAreSavedUnderTheirNamesUnlessTwoWouldBeOneFile) {
+    const std::vector<CraftedPage> renamedOntoAnother = {{"p0001.djvu", "p.djvu"}, {"z.djvu", "P.djvu"},
+                                                         {"p0003.djvu", "z.djvu"}};
+    const std::vector<CraftedPage> differInCase = {{"p.djvu", "p.djvu"}, {"P.djvu", "P.djvu"}};
+    const std::string sameName = "the document's components \"P.djvu\" and \"z.djvu\" would both be saved under the "
+                                 "name z.djvu, and no reader would open the copy";
+    const struct Case {
+        const char* what;
+        std::vector<CraftedPage> pages;
+        bool bundled;
+        std::string copy;
+        std::string message;  // empty: saved
+        std::set<std::string> saved;  // the pages' files then
+    } cases[] = {
+        {"a duplicate renamed to another's name", renamedOntoAnother, false, "copy.djvu", sameName, {}},
+        {"a duplicate renamed to another's name, bundled", renamedOntoAnother, true, "copy.djvu", sameName, {}},
+        {"a duplicate renamed to another's name but for case",
+         {{"p0001.djvu", "p.djvu"}, {"Z.djvu", "P.djvu"}, {"p0003.djvu", "z.djvu"}}, false, "copy.djvu",
+         "the document's components \"P.djvu\" and \"z.djvu\" would be saved as Z.djvu and z.djvu, one file where "
+         "letter case is not told apart: save as bundle djvu file instead", {}},
+        {"names that differ only in case", differInCase, false, "copy.djvu",
+         "the document's components \"p.djvu\" and \"P.djvu\" would be saved as p.djvu and P.djvu, one file where "
+         "letter case is not told apart: save as bundle djvu file instead", {}},
+        {"names that differ only in case, bundled", differInCase, true, "copy.djvu", "", {}},
+        {"the index named like a page but for case", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}},
+         false, "Second.djvu", "select different DjVu file name to save as", {}},
+        {"a duplicate the library renames apart", {{"p0001.djvu", "p.djvu"}, {"q.djvu", "P.djvu"}}, false,
+         "copy.djvu", "", {"p.djvu", "q.djvu"}},
+        {"names of their own", {{"p0001.djvu", "first.djvu"}, {"p0002.djvu", "second.djvu"}}, false, "copy.djvu", "",
+         {"first.djvu", "second.djvu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = fixtures::FreshTestFolder("save-one-file");
+        fs::create_directories(root + "/out");
+        ASSERT_TRUE(MakeBundleWithPages(root + "/src.djvu", c.pages));
+        const std::map<std::string, std::string> before = Snapshot(root);
+
+        const std::string copy = root + "/out/" + c.copy;
+        const std::vector<std::string> messages = SaveCopy(root + "/src.djvu", {{0, "A #1"}}, copy, c.bundled);
+        if (c.message.empty()) {
+            EXPECT_EQ(messages.back(), "Insertion of bookmark to " + copy + " completed");
+            std::set<std::string> expected = c.saved, names;
+            expected.insert(c.copy);
+            for (const auto& [name, bytes] : Snapshot(root + "/out")) names.insert(name);
+            EXPECT_EQ(names, expected);
+            ExpectDocumentWithOutline(copy, {{0, "A", "#1"}}, static_cast<int>(c.pages.size()));
+        } else {
+            EXPECT_EQ(messages, (std::vector<std::string>{kQuestion, c.message}));
+            EXPECT_EQ(Snapshot(root), before);
+        }
+    }
+}
+
+TEST(SaveWithBookmarks, NamesOfTheMostBytesAFolderHoldsAreSaved) {
+    const std::string longest = std::string(250, 'n') + ".djvu";  // 255 bytes
+    const struct Case {
+        const char* what;
+        std::vector<std::string> pageNames;
+        std::string copy;
+        bool bundled;
+    } cases[] = {
+        {"a page's name", {"first.djvu", longest}, "copy.djvu", false},
+        {"the index's name", {"first.djvu", "second.djvu"}, longest, false},
+        {"the bundle's name", {"first.djvu", "second.djvu"}, longest, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = fixtures::FreshTestFolder("save-long-names");
+        std::vector<CraftedPage> pages;
+        for (const std::string& name : c.pageNames) pages.push_back({name, name});
+        ASSERT_TRUE(MakeBundleWithPages(root + "/src.djvu", pages));
+        const std::string out = fixtures::FreshTestFolder("save-long-names-out");
+        EXPECT_EQ(SaveCopy(root + "/src.djvu", {{0, "A #2"}}, out + "/" + c.copy, c.bundled).back(),
+                  "Insertion of bookmark to " + out + "/" + c.copy + " completed");
+        std::set<std::string> expected{c.copy};
+        if (!c.bundled) expected.insert(c.pageNames.begin(), c.pageNames.end());
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : Snapshot(out)) names.insert(name);
+        EXPECT_EQ(names, expected);
+        ExpectDocumentWithOutline(out + "/" + c.copy, {{0, "A", "#2"}}, 2);
+    }
+}
+
+TEST(SaveWithBookmarks, AFileThatAppearsWhileAQuestionIsShownIsNotReplaced) {
+    const std::string sources = fixtures::FreshTestFolder("save-appears-sources");
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/first.djvu", {4, ""}));
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(sources + "/second.djvu", {5, ""}));
+    const struct Case {
+        const char* what;
+        bool overFirstCopy;  // its four pages there: the replace question names them
+        bool bundled;
+        std::string appears;  // while the last question is shown
+    } cases[] = {
+        {"a page, at the replace question", true, false, "p0005.djvu"},
+        {"the bundle, at the bundle question", false, true, "second.djvu"},
+        {"the index, at the bundle question", false, false, "second.djvu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = fixtures::FreshTestFolder("save-appears");
+        if (c.overFirstCopy) {
+            ASSERT_EQ(SaveCopy(sources + "/first.djvu", {{0, "First #4"}}, folder + "/first.djvu", false).back(),
+                      "Insertion of bookmark to " + folder + "/first.djvu completed");
+        }
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "Second #5"}});
+        pane.dialogs.AnswerFile(folder + "/second.djvu");
+        std::map<std::string, std::string> answered;
+        const auto appear = [&] {
+            fixtures::WriteFileBytes(folder + "/" + c.appears, "another program's file");
+            answered = Snapshot(folder);
+        };
+        if (c.overFirstCopy) {
+            pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+            pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes, appear);
+        } else {
+            pane.dialogs.AnswerMessage(c.bundled ? platform::MessageAnswer::Yes : platform::MessageAnswer::No, appear);
+        }
+        pane.Save(sources + "/second.djvu");
+
+        const std::vector<std::string> messages = pane.dialogs.MessageTexts();
+        ASSERT_EQ(messages.size(), c.overFirstCopy ? 3u : 2u);
+        if (c.overFirstCopy) {
+            EXPECT_NE(messages[1].find("replace 4 existing files"), std::string::npos) << messages[1];
+        }
+        EXPECT_EQ(messages.back(), "fail to write file " + folder + "/" + c.appears + "\nFile exists");
+        EXPECT_EQ(Snapshot(folder), answered);
+    }
 }
