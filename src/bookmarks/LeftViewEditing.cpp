@@ -6,6 +6,7 @@
 
 #include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/LeftView.h"
+#include "bookmarks/ShownLabel.h"
 #include "platform/UiText.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
@@ -15,11 +16,18 @@ namespace {
 constexpr int kTreeImageSize = 16;
 const QRgb kTreeImageKey = qRgb(255, 0, 255);
 
+// Draws and measures each label as ShownLabel cuts it, so that the column's
+// sizing and the painting do work bounded by the screen, not by the label.
 // Applies an edited label however the edit ends: Enter, the editor losing
 // the focus, and Esc too, which the toolkit would take as a cancel.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = ShownLabel(option->text);
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
