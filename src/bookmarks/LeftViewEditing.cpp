@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 #include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/LeftView.h"
 #include "bookmarks/ShownLabel.h"
@@ -23,6 +25,14 @@ const QRgb kTreeImageKey = qRgb(255, 0, 255);
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    // The edit box holds the whole label: the toolkit's own cuts a text at
+    // 32,767 characters, and ending the edit, even with Esc, would cut the label.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
