@@ -19,9 +19,9 @@ constexpr int kTreeImageSize = 16;
 const QRgb kTreeImageKey = qRgb(255, 0, 255);
 
 // Draws and measures each label as ShownLabel cuts it, so that the column's
-// sizing and the painting do work bounded by the screen, not by the label.
-// Applies an edited label however the edit ends: Enter, the editor losing
-// the focus, and Esc too, which the toolkit would take as a cancel.
+// sizing and the painting do work bounded by the screen, not by the label;
+// edits the whole label, and applies the edit however it ends: Enter, the
+// editor losing the focus, and Esc too, which the toolkit would take as a cancel.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}

@@ -34,6 +34,7 @@ TEST(LongLabel, ALongLabelIsShownWithItsStartAndItsTargetEnd) {
         {"a long address", QStringLiteral("Site ") + address, address.right(kShownLabelLimit / 3)},
         {"one character past the limit", whole + "w #3", QStringLiteral("#3")},
         {"characters of two units", faces + " #4", QStringLiteral("#4")},
+        {"characters of two units, no target", faces, faces.right(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
