@@ -8,7 +8,7 @@ deps="$root/.deps"
 headers="$deps/djvulibre/libdjvu"
 
 packages=(cmake g++ make pkg-config qt6-base-dev libxcb-xkb-dev libdjvulibre-dev libdjvulibre-text
-          djvulibre-bin libgtest-dev libbenchmark-dev dpkg-dev)
+          djvulibre-bin libgtest-dev libbenchmark-dev dpkg-dev fonts-baekmuk)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -4,6 +4,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include "app/ActivationAfterDialogs.h"
 #include "app/FlipToolBar.h"
 #include "app/QuillfernDoc.h"
 #include "platform/UiText.h"
@@ -48,6 +49,7 @@ int CMainFrame::OnCreate() {
     m_wndToolBar->show();
     if (!CreateStatusBar()) return -1;
     qApp->installEventFilter(this);
+    new ActivationAfterDialogs(this);
     return 0;
 }
 

@@ -48,15 +48,45 @@ bool IsUtf8Text(std::string_view text) {
     return true;
 }
 
-std::string OneLine(const std::string& label) {
+// A label as one line of the file: each line break in it (CR LF, LF or a lone
+// CR, the three that end a line when the file is read) becomes a blank, and a
+// bookmark without a page (its label ends in the bare '#') is written with
+// the target -1, which the import reads back to the bare '#'.
+std::string LineOfLabel(const std::string& label) {
     std::string line;
-    line.reserve(label.size());
+    line.reserve(label.size() + 2);
     for (size_t i = 0; i < label.size(); ++i) {
         if (label[i] == '\r' && i + 1 < label.size() && label[i + 1] == '\n') continue;
         line += (label[i] == '\r' || label[i] == '\n') ? ' ' : label[i];
     }
+    if (!line.empty() && line.back() == '#') line += "-1";
     return line;
 }
+
+// The file's lines, each ended by LF, CR LF or a lone CR: the export writes
+// every line break inside a label as a blank, so none of them is ever part of
+// a label read back.
+class FileLines {
+public:
+    explicit FileLines(std::istream& file) : m_file(file) {}
+
+    bool Next(std::string& line) {
+        if (m_at == std::string::npos) {
+            if (!std::getline(m_file, m_piece)) return false;
+            m_at = 0;
+        }
+        const size_t cr = m_piece.find('\r', m_at);
+        line.assign(m_piece, m_at, cr == std::string::npos ? std::string::npos : cr - m_at);
+        // A CR that ends the piece is the CR of CR LF, or the file's last character.
+        m_at = cr == std::string::npos || cr + 1 == m_piece.size() ? std::string::npos : cr + 1;
+        return true;
+    }
+
+private:
+    std::istream& m_file;
+    std::string m_piece;  // up to the next LF
+    size_t m_at = std::string::npos;
+};
 
 // The integer at the start of the text, white space before it skipped; none
 // when no digit follows.
@@ -97,15 +127,15 @@ std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
 std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list) {
     std::string text = std::string(kHeader) + "\n";
     for (size_t i = 1; i < list.size(); ++i)
-        text += std::to_string(list[i].nChild) + " " + OneLine(list[i].strText) + "\n";
+        text += std::to_string(list[i].nChild) + " " + LineOfLabel(list[i].strText) + "\n";
     return text + kEndLine;
 }
 
 int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records, int* lineNumber) {
     records.clear();
+    FileLines lines(file);
     std::string line;
-    for (int k = 0; std::getline(file, line); ++k) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (int k = 0; lines.Next(line); ++k) {
         if (k == 0 && line.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0)
             line.erase(0, sizeof kByteOrderMark - 1);
         if (!IsUtf8Text(line)) {

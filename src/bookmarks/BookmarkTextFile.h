@@ -9,14 +9,16 @@
 #include "bookmarks/BookmarkItem.h"
 
 // The file's text for a pre-order list whose element 0 is the root, which is
-// left out. Line breaks inside a label become blanks, one line per bookmark.
+// left out. Line breaks inside a label become blanks, one line per bookmark;
+// a label that ends in the bare '#' (no page) is written ending in "#-1".
 std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list);
 
 // Reads the bookmark lines up to "</body>" into records (a list without root
-// element); a byte-order mark before the first line is skipped. 0 when the
-// end line was reached; 1 when the file is empty, ends before it or has a
-// line that breaks the rules; kNotText when a line is not UTF-8 text (the
-// program's code page), its 1-based number then in *lineNumber. Records then
-// hold the valid lines before the one that stopped the reading.
+// element); LF, CR LF and a lone CR each end a line, and a byte-order mark
+// before the first line is skipped. 0 when the end line was reached; 1 when
+// the file is empty, ends before it or has a line that breaks the rules;
+// kNotText when a line is not UTF-8 text (the program's code page), its
+// 1-based number then in *lineNumber. Records then hold the valid lines
+// before the one that stopped the reading.
 inline constexpr int kNotText = 2;
 int ReadBookmarkLines(std::istream& file, std::vector<BOOKMARKITEM>& records, int* lineNumber = nullptr);

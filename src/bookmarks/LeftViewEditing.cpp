@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 #include "bookmarks/BookmarkLimits.h"
 #include "bookmarks/LeftView.h"
+#include "bookmarks/ShownLabel.h"
 #include "platform/UiText.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIds.h"
@@ -15,11 +18,26 @@ namespace {
 constexpr int kTreeImageSize = 16;
 const QRgb kTreeImageKey = qRgb(255, 0, 255);
 
-// Applies an edited label however the edit ends: Enter, the editor losing
-// the focus, and Esc too, which the toolkit would take as a cancel.
+// Draws and measures each label as ShownLabel cuts it, so that the column's
+// sizing and the painting do work bounded by the screen, not by the label;
+// edits the whole label, and applies the edit however it ends: Enter, the
+// editor losing the focus, and Esc too, which the toolkit would take as a cancel.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CLeftView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    // The edit box holds the whole label: the toolkit's own cuts a text at
+    // 32,767 characters, and ending the edit, even with Esc, would cut the label.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = ShownLabel(option->text);
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);

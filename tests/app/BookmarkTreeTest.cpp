@@ -243,6 +243,31 @@ TEST_F(BookmarkTree, EnterEscAndLeavingApplyTheEditAndAnEmptyTextKeepsTheLabel) 
     }
 }
 
+// A label longer than the toolkit's edit box takes by default (32,767
+// characters), as a document's outline may hold, comes out of an edit whole.
+TEST_F(BookmarkTree, AnEditOfALongLabelKeepsAllOfIt) {
+    const QString label = QString(40000, QLatin1Char('x')) + QStringLiteral(" #2");
+    const struct {
+        Qt::Key ending;
+        const char* typed;  // added at the end
+    } cases[] = {{Qt::Key_Escape, ""}, {Qt::Key_Return, ""}, {Qt::Key_Return, " more"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTreeWidgetItem* item = AddBookmark(Root(), label.toStdString().c_str());
+        Tree()->m_hContextItem = Tree()->indexFromItem(item);
+        Tree()->OnBookmarkRename();
+        QLineEdit* editor = Editor(item);
+        ASSERT_NE(editor, nullptr);
+        editor->end(false);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, c.ending);
+        QApplication::processEvents();
+        EXPECT_EQ(Editor(item), nullptr);
+        EXPECT_EQ(item->text(0), label + QString::fromLatin1(c.typed));
+        delete item;
+    }
+}
+
 TEST_F(BookmarkTree, SelectingABookmarkAsksForThePageAfterItsLastHash) {
     struct Case {
         const char* label;
@@ -289,7 +314,7 @@ TEST_F(BookmarkTree, FileNewAndFileOpenKeepTheTreeAndItsBookmarks) {
 }
 
 TEST_F(BookmarkTree, ARenameTooLongForAnOutlineKeepsTheOldLabelAndSaysWhy) {
-    // About 22,000 characters of three bytes each: within what the edit box takes.
+    // About 22,000 characters of three bytes each.
     QString longest;
     for (int i = 0; i < 21845; ++i) longest += QChar(0x5B57);  // 65,535 bytes of UTF-8
     const struct {

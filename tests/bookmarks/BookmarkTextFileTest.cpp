@@ -61,6 +61,9 @@ TEST(BookmarkTextFile, ValidLinesGiveTheirRecords) {
         {"<body>\n0 " + longTitle + " #9\n</body>", {{0, longTitle + " #9"}}},
         {"<body>\n</body>", {}},
         {"\xEF\xBB\xBF<body>\n0 Marked #1\n</body>", {{0, "Marked #1"}}},
+        // A lone CR ends a line, as LF and CR LF do.
+        {"<body>\r1 A #1\r0 B #2\r</body>", {{1, "A #1"}, {0, "B #2"}}},
+        {"<body>\n0 A #1\r0 B #2\r\n0 C #3\n</body>", {{0, "A #1"}, {0, "B #2"}, {0, "C #3"}}},
     };
     for (const auto& c : cases) {
         std::istringstream file(c.file);
@@ -85,6 +88,7 @@ TEST(BookmarkTextFile, ABadFileShowsOneMessageAndLeavesTheTree) {
         "<body>\n0A #1\n</body>",                   // no blank after the count
         "0 Alpha #1\n</body>",                      // no header
         "<body>\n</body",                           // unfinished end line
+        "<body>\n0 A\rB #1\n</body>",               // a lone CR ends the line "0 A"
     };
     platform::ScriptedDialogs dialogs;
     CLeftView view;
@@ -291,4 +295,76 @@ TEST(BookmarkTextFile, AnImportedTitleOrTargetTooLongForAnOutlineRefusesTheFile)
             EXPECT_TRUE(SameList(ListOf(view), before));
         }
     }
+}
+
+// Whatever an import accepts comes back unchanged through any number of
+// export and import cycles, and every export from the first on writes the
+// same bytes: for the exports of trees (as a document's outline or the user
+// leaves them) and for files as other programs write them.
+TEST(BookmarkTextFile, EveryImportedTreeSurvivesExportAndImportCycles) {
+    struct Start {
+        const char* what;
+        std::vector<BOOKMARKITEM> tree;  // records without the root; used when file is empty
+        std::string file;
+    };
+    const Start starts[] = {
+        {"bookmarks without a page", {{1, "Part #"}, {0, "Gone #-1"}, {0, "x #5 #"}, {0, "Two  #"}}, ""},
+        {"line breaks in labels", {{1, "Line\rbreak #1"}, {0, "CR\r\nLF #2"}, {0, "LF\nonly #3"}}, ""},
+        {"nested, with '#' and blanks in titles",
+         {{2, "Глава 1 #1"}, {1, "1.1 C# и #2"}, {0, "deep #3"}, {0, "1.2  two blanks #4"}, {0, "Tight#5"},
+          {0, "tab\t#6"}, {0, " #7"}, {0, "#"}, {0, "a ##"}},
+         ""},
+        {"a file with lone CRs", {}, "<body>\r\n1 A #1\r0 B #2\r\n0 C #-1\r</body>"},
+        {"a file with page-less lines", {}, "<body>\n0 A #-1\n1 B #-1 note\n0 C #3x\n</body>\n"},
+        {"a file of other forms", {}, "<body>header\n+1 Signed #1\n-2 Neg #2\n  0 Lead #3\n0 Tail #4 dropped\n</body>"},
+    };
+    const std::string folder = fixtures::FreshTestFolder("bookmark-file-cycles");
+    const std::string path = folder + "/marks.txt";
+    platform::ScriptedDialogs dialogs;
+    CLeftView view;
+    view.OnInitialUpdate();
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        // The tree an import accepts first: of the file, or of the tree's own export.
+        if (start.file.empty()) {
+            view.InsertBookmarkToTreeCtrl(start.tree);
+            dialogs.AnswerFile(path);
+            view.ExportBookmarkFile();
+        } else {
+            fixtures::WriteFileBytes(path, start.file);
+        }
+        dialogs.AnswerFile(path);
+        view.ImportBookmarkFile();
+        ASSERT_TRUE(dialogs.MessageTexts().empty()) << dialogs.MessageTexts().front();
+        std::vector<BOOKMARKITEM> firstTree;
+        std::string firstExport;
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            dialogs.AnswerFile(path);
+            view.ExportBookmarkFile();
+            const std::string exported = fixtures::ReadFileBytes(path);
+            dialogs.AnswerFile(path);
+            view.ImportBookmarkFile();
+            ASSERT_TRUE(dialogs.MessageTexts().empty()) << dialogs.MessageTexts().front() << "\n" << exported;
+            const std::vector<BOOKMARKITEM> tree = ListOf(view);
+            if (cycle == 0) {
+                firstTree = tree;
+                firstExport = exported;
+                continue;
+            }
+            EXPECT_EQ(exported, firstExport);
+            EXPECT_TRUE(SameList(tree, firstTree)) << Describe(tree) << "\nfirst:\n" << Describe(firstTree);
+        }
+    }
+}
+
+// A bookmark without a page is written with the target -1, which reads back to the bare '#'.
+TEST(BookmarkTextFile, ABookmarkWithoutAPageIsWrittenInAFormTheImportReadsBack) {
+    const std::string exported =
+        FormatBookmarkFile({{2, "My Bookmark"}, {1, "Part #"}, {0, "Gone #-1"}, {0, "Kept #3"}});
+    EXPECT_EQ(exported, "<body>\n1 Part #-1\n0 Gone #-1\n0 Kept #3\n</body>");
+    std::istringstream file(exported);
+    std::vector<BOOKMARKITEM> records;
+    EXPECT_EQ(ReadBookmarkLines(file, records), 0);
+    EXPECT_TRUE(SameList(records, {{1, "Part #"}, {0, "Gone #"}, {0, "Kept #3"}})) << Describe(records);
 }
