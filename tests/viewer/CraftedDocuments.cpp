@@ -1,0 +1,87 @@
+#include "CraftedDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <ByteStream.h>
+#include <DjVmDoc.h>
+#include <GException.h>
+#include <IFFByteStream.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/DjvuFixtures.h"
+
+namespace {
+
+std::string BytesOf(DJVU::ByteStream& stream) {
+    const DJVU::TArray<char> data = stream.get_data();
+    return std::string(static_cast<const char*>(data), data.size());
+}
+
+}  // namespace
+
+std::string CraftedPage(const std::string& folder, const std::vector<std::string>& includes) {
+    const std::string pagePath = folder + "/.crafted-page.djvu";
+    fixtures::DjvuDocRecipe recipe;
+    recipe.pages = 1;
+    if (!fixtures::MakeDjvuDocument(pagePath, recipe)) return {};
+    const std::string page = fixtures::ReadFileBytes(pagePath);
+    std::filesystem::remove(pagePath);
+    const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
+    const GP<DJVU::IFFByteStream> in = DJVU::IFFByteStream::create(DJVU::ByteStream::create(page.data(), page.size()));
+    const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(out);
+    DJVU::GUTF8String chunk;
+    in->get_chunk(chunk);
+    iff->put_chunk(chunk, true);
+    while (in->get_chunk(chunk)) {
+        iff->put_chunk(chunk);
+        iff->copy(*in->get_bytestream());
+        iff->close_chunk();
+        in->close_chunk();
+        if (chunk != "INFO") continue;
+        for (const std::string& text : includes) {
+            iff->put_chunk("INCL");
+            iff->get_bytestream()->writall(text.data(), text.size());
+            iff->close_chunk();
+        }
+    }
+    iff->close_chunk();
+    return BytesOf(*out);
+}
+
+bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedComponent>& components, bool indirect) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    try {
+        const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
+        for (const CraftedComponent& component : components) {
+            const std::string bytes = CraftedPage(folder.string(), component.includes);
+            if (bytes.empty()) return false;
+            const std::string name = component.name.empty() ? component.id : component.name;
+            const std::string title = component.title.empty() ? component.id : component.title;
+            const GP<DJVU::ByteStream> data = DJVU::ByteStream::create(bytes.data(), bytes.size());
+            document->insert_file(*data, DJVU::DjVmDir::File::PAGE, name.c_str(), component.id.c_str(), title.c_str());
+            if (indirect) fixtures::WriteFileBytes((folder / name).string(), bytes);
+        }
+        const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
+        if (indirect)
+            document->write_index(out);
+        else
+            document->write(out);
+        fixtures::WriteFileBytes(path, BytesOf(*out));
+        return true;
+    } catch (const DJVU::GException& error) {
+        ADD_FAILURE() << "the crafted document " << path << " could not be made: " << error.get_cause();
+        return false;
+    }
+}
+
+bool MakeZeroFilledDocument(const std::string& path, const std::string& form) {
+    constexpr uint32_t kZeros = 64u << 20;
+    std::string header = "AT&TFORM";
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(((kZeros + 4) >> shift) & 0xff);
+    header += form;
+    fixtures::WriteFileBytes(path, header);
+    return ::truncate(path.c_str(), static_cast<off_t>(header.size() + kZeros)) == 0;
+}
