@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ByteStream.h>
+#include <DataPool.h>
 #include <DjVmDoc.h>
 #include <GException.h>
 #include <IFFByteStream.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,37 +16,52 @@
 
 namespace {
 
+constexpr char kSample[] = "lizard2002.djvu";
+constexpr char kSamplePage[] = "p0001.djvu";
+constexpr char kSampleDictionary[] = "dict0002.iff";
+
 std::string BytesOf(DJVU::ByteStream& stream) {
     const DJVU::TArray<char> data = stream.get_data();
     return std::string(static_cast<const char*>(data), data.size());
 }
 
+// A component of the sample, as the library reads it out of the bundle.
+std::string SampleComponent(const char* id) {
+    static const GP<DJVU::DjVmDoc> sample = [] {
+        const std::string bytes = fixtures::ReadFileBytes(fixtures::SampleDocument(kSample));
+        const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
+        document->read(*DJVU::ByteStream::create(bytes.data(), bytes.size()));
+        return document;
+    }();
+    const GP<DJVU::ByteStream> stream = sample->get_data(id)->get_stream();
+    std::string bytes;
+    char buffer[4096];
+    while (const size_t length = stream->read(buffer, sizeof buffer)) bytes.append(buffer, length);
+    return bytes;
+}
+
 }  // namespace
 
-std::string CraftedPage(const std::string& folder, const std::vector<std::string>& includes) {
-    const std::string pagePath = folder + "/.crafted-page.djvu";
-    fixtures::DjvuDocRecipe recipe;
-    recipe.pages = 1;
-    if (!fixtures::MakeDjvuDocument(pagePath, recipe)) return {};
-    const std::string page = fixtures::ReadFileBytes(pagePath);
-    std::filesystem::remove(pagePath);
+std::string CraftedPage(const std::vector<std::string>& includes) {
+    const std::string page = SampleComponent(kSamplePage);
     const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
     const GP<DJVU::IFFByteStream> in = DJVU::IFFByteStream::create(DJVU::ByteStream::create(page.data(), page.size()));
     const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(out);
     DJVU::GUTF8String chunk;
     in->get_chunk(chunk);
     iff->put_chunk(chunk, true);
-    while (in->get_chunk(chunk)) {
+    for (; in->get_chunk(chunk); in->close_chunk()) {
+        if (chunk == "INCL") {
+            for (const std::string& text : includes) {
+                iff->put_chunk("INCL");
+                iff->get_bytestream()->writall(text.data(), text.size());
+                iff->close_chunk();
+            }
+            continue;
+        }
         iff->put_chunk(chunk);
         iff->copy(*in->get_bytestream());
         iff->close_chunk();
-        in->close_chunk();
-        if (chunk != "INFO") continue;
-        for (const std::string& text : includes) {
-            iff->put_chunk("INCL");
-            iff->get_bytestream()->writall(text.data(), text.size());
-            iff->close_chunk();
-        }
     }
     iff->close_chunk();
     return BytesOf(*out);
@@ -56,12 +72,13 @@ bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedCompo
     try {
         const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
         for (const CraftedComponent& component : components) {
-            const std::string bytes = CraftedPage(folder.string(), component.includes);
-            if (bytes.empty()) return false;
+            const std::string bytes =
+                component.dictionary ? SampleComponent(kSampleDictionary) : CraftedPage(component.includes);
             const std::string name = component.name.empty() ? component.id : component.name;
             const std::string title = component.title.empty() ? component.id : component.title;
             const GP<DJVU::ByteStream> data = DJVU::ByteStream::create(bytes.data(), bytes.size());
-            document->insert_file(*data, DJVU::DjVmDir::File::PAGE, name.c_str(), component.id.c_str(), title.c_str());
+            document->insert_file(*data, component.dictionary ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE,
+                                  name.c_str(), component.id.c_str(), title.c_str());
             if (indirect) fixtures::WriteFileBytes((folder / name).string(), bytes);
         }
         const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
