@@ -40,6 +40,20 @@ std::string SampleComponent(const char* id) {
     return bytes;
 }
 
+// The bundle with the directory's offsets of the components that take
+// another one's bytes replaced by that one's.
+std::string WithMovedComponents(std::string bundle, const std::vector<CraftedComponent>& components) {
+    // "AT&TFORM", length, "DJVMDIRM", length, version, count, then an offset per component.
+    constexpr size_t kOffsets = 27;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i].bytesOf.empty()) continue;
+        for (size_t j = 0; j < components.size(); ++j)
+            if (components[j].id == components[i].bytesOf)
+                bundle.replace(kOffsets + 4 * i, 4, bundle.substr(kOffsets + 4 * j, 4));
+    }
+    return bundle;
+}
+
 }  // namespace
 
 std::string CraftedPage(const std::vector<std::string>& includes) {
@@ -77,7 +91,7 @@ bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedCompo
             const std::string name = component.name.empty() ? component.id : component.name;
             const std::string title = component.title.empty() ? component.id : component.title;
             const GP<DJVU::ByteStream> data = DJVU::ByteStream::create(bytes.data(), bytes.size());
-            document->insert_file(*data, component.dictionary ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE,
+            document->insert_file(*data, component.included ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE,
                                   name.c_str(), component.id.c_str(), title.c_str());
             if (indirect) fixtures::WriteFileBytes((folder / name).string(), bytes);
         }
@@ -86,7 +100,7 @@ bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedCompo
             document->write_index(out);
         else
             document->write(out);
-        fixtures::WriteFileBytes(path, BytesOf(*out));
+        fixtures::WriteFileBytes(path, indirect ? BytesOf(*out) : WithMovedComponents(BytesOf(*out), components));
         return true;
     } catch (const DJVU::GException& error) {
         ADD_FAILURE() << "the crafted document " << path << " could not be made: " << error.get_cause();

@@ -16,6 +16,11 @@ struct CraftedComponent {
     // names the dictionary); for the dictionary, none.
     std::vector<std::string> includes;
     bool dictionary = false;  // the sample's shared dictionary rather than its first page
+    bool included = false;    // listed as a component that pages include, not as a page
+    // In a bundle, when set: the directory puts this component at the start
+    // of the bytes of the component of that id (its own size kept), as a
+    // damaged directory may; it reads that one's include chunks as its own.
+    std::string bytesOf;
 };
 
 // A document of these components, bundled at `path`; or indirect, the
