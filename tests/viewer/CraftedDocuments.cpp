@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <BSByteStream.h>
 #include <ByteStream.h>
 #include <DataPool.h>
 #include <DjVmDoc.h>
@@ -38,6 +39,39 @@ std::string SampleComponent(const char* id) {
     char buffer[4096];
     while (const size_t length = stream->read(buffer, sizeof buffer)) bytes.append(buffer, length);
     return bytes;
+}
+
+void PutBigEndian(std::string& out, uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// The index of an indirect document with exactly these ids, names and
+// titles: the library's own writer makes every name the id.
+std::string IndirectIndex(const std::vector<CraftedComponent>& components, const std::vector<size_t>& sizes) {
+    std::string packed;
+    for (size_t size : sizes) PutBigEndian(packed, static_cast<uint32_t>(size), 3);
+    for (const CraftedComponent& component : components)
+        packed += static_cast<char>((component.included ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE) |
+                                    (component.name.empty() ? 0 : 0x80) | (component.title.empty() ? 0 : 0x40));
+    for (const CraftedComponent& component : components) {
+        packed += component.id + '\0';
+        if (!component.name.empty()) packed += component.name + '\0';
+        if (!component.title.empty()) packed += component.title + '\0';
+    }
+    const GP<DJVU::ByteStream> compressed = DJVU::ByteStream::create();
+    {
+        const GP<DJVU::ByteStream> bzz = DJVU::BSByteStream::create(compressed, 50);
+        bzz->writall(packed.data(), packed.size());
+    }
+    std::string directory(1, static_cast<char>(1));  // version 1, not bundled
+    PutBigEndian(directory, static_cast<uint32_t>(components.size()), 2);
+    directory += BytesOf(*compressed);
+    const std::string padding(directory.size() & 1, '\0');
+    std::string index = "AT&TFORM";
+    PutBigEndian(index, static_cast<uint32_t>(4 + 8 + directory.size() + padding.size()), 4);
+    index += "DJVMDIRM";
+    PutBigEndian(index, static_cast<uint32_t>(directory.size()), 4);
+    return index + directory + padding;
 }
 
 // The bundle with the directory's offsets of the components that take
@@ -85,22 +119,27 @@ bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedCompo
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     try {
         const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
+        std::vector<size_t> sizes;
         for (const CraftedComponent& component : components) {
             const std::string bytes =
                 component.dictionary ? SampleComponent(kSampleDictionary) : CraftedPage(component.includes);
-            const std::string name = component.name.empty() ? component.id : component.name;
-            const std::string title = component.title.empty() ? component.id : component.title;
+            sizes.push_back(bytes.size());
+            if (indirect) {
+                fixtures::WriteFileBytes((folder / (component.name.empty() ? component.id : component.name)).string(), bytes);
+                continue;
+            }
             const GP<DJVU::ByteStream> data = DJVU::ByteStream::create(bytes.data(), bytes.size());
+            // The library's writer takes the id first, then the name it is saved under.
             document->insert_file(*data, component.included ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE,
-                                  name.c_str(), component.id.c_str(), title.c_str());
-            if (indirect) fixtures::WriteFileBytes((folder / name).string(), bytes);
+                                  component.id.c_str(), component.name.c_str(), component.title.c_str());
+        }
+        if (indirect) {
+            fixtures::WriteFileBytes(path, IndirectIndex(components, sizes));
+            return true;
         }
         const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
-        if (indirect)
-            document->write_index(out);
-        else
-            document->write(out);
-        fixtures::WriteFileBytes(path, indirect ? BytesOf(*out) : WithMovedComponents(BytesOf(*out), components));
+        document->write(out);
+        fixtures::WriteFileBytes(path, WithMovedComponents(BytesOf(*out), components));
         return true;
     } catch (const DJVU::GException& error) {
         ADD_FAILURE() << "the crafted document " << path << " could not be made: " << error.get_cause();

@@ -1,9 +1,9 @@
 #pragma once
 // Documents whose components name each other in ways no tool writes: ids,
-// names and titles chosen freely, and include chunks of any bytes. Built
-// through the library's own document model from the two-page sample whose
-// pages take their shapes from a shared dictionary, so that the library
-// follows a page's includes as it decodes the page.
+// names and titles chosen freely, and include chunks of any bytes. Made
+// from the two-page sample whose pages take their shapes from a shared
+// dictionary, so that the library follows a page's includes as it decodes
+// the page; bundles through the library's own document model.
 
 #include <string>
 #include <vector>
