@@ -84,7 +84,7 @@ private:
 class LibraryDocument : public Answers {
 public:
     LibraryDocument(const DJVU::DjVuDocument& document, uint64_t size)
-        : m_document(document), m_url(document.get_init_url()), m_directory(document.get_djvm_dir()), m_size(size) {}
+        : m_document(document), m_url(document.get_init_url()), m_directory(DirectoryOf(document)), m_size(size) {}
     GURL UrlOfName(const GUTF8String& name) const override {
         try {
             return m_document.id_to_url(name);
@@ -113,6 +113,13 @@ public:
     }
 
 private:
+    // The library keeps a directory only for bundles and indexes, and throws when asked for another's.
+    static GP<DJVU::DjVmDir> DirectoryOf(const DJVU::DjVuDocument& document) {
+        const int type = document.get_doc_type();
+        return type == DJVU::DjVuDocument::BUNDLED || type == DJVU::DjVuDocument::INDIRECT ? document.get_djvm_dir()
+                                                                                           : nullptr;
+    }
+
     const DJVU::DjVuDocument& m_document;
     GURL m_url;
     GP<DJVU::DjVmDir> m_directory;

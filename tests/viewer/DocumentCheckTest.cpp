@@ -5,24 +5,30 @@
 #include <DjVuDocument.h>
 #include <GURL.h>
 
+#include <chrono>
 #include <string>
 
 #include "CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/DocumentFiles.h"
+#include "viewer/LibraryThreadWatch.h"
 
 namespace {
 
 DJVU::GURL UrlOf(const std::string& path) { return DJVU::GURL::Filename::UTF8(path.c_str()); }
 
 // The check before the open and for every page the library then has; the
-// bytes it read, or -1 when it refused before the open.
+// bytes it read, or -1 when it refused before the open. The library's
+// threads for the document end before it is released, as in the view.
 long long BytesTheCheckReads(const std::string& path) {
     const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, UrlOf(path));
     if (!check) return -1;
-    const GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(UrlOf(path));
-    if (document && document->wait_for_complete_init() && document->is_init_ok())
+    const GP<LibraryThreadWatch> threads = LibraryThreadWatch::create();
+    const GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(UrlOf(path), threads->Port());
+    if (!document) return -1;
+    if (document->wait_for_complete_init() && document->is_init_ok())
         for (int page = 0; page < document->get_pages_num(); ++page) check->PageIsSafe(*document, page);
+    threads->StopAndWait(*document, {}, std::chrono::seconds(10));
     return static_cast<long long>(check->BytesRead());
 }
 
