@@ -10,8 +10,6 @@
 // library's own reader and their texts taken as it takes them. What it
 // cannot answer for, it refuses.
 
-#include <GSmartPointer.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
