@@ -5,7 +5,8 @@
 //
 //   open        OpenLocalFile until the first spread is painted, against the
 //               library opening the file and decoding and rendering page 1;
-//               each side releases the document it opened before in its span
+//               each side releases the document it opened before in its span;
+//               the samples and a bundle of 1000 copies of one page
 //   page move   OnNextPage until the new spread is painted, its pages decoded
 //               beforehand, against the library rendering those two pages
 //   paging      OnNextPage from the first spread to the last, decoding as it
@@ -314,8 +315,7 @@ void PrintRatio(const char* what, const std::string& name, int pw, int ph, const
                 name.c_str(), pw, ph, a, peer, b, a / b, limit, a / b <= limit ? "" : ", OVER");
 }
 
-void OpenToFirstSpread(const std::string& name) {
-    const std::string path = kDocs + "/" + name;
+void OpenToFirstSpread(const std::string& name, const std::string& path) {
     Host host;
     PaintWatch watch(host.view);
     int pw = 0, ph = 0;
@@ -502,10 +502,17 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[i], part) == 0) return true;
         return false;
     };
-    if (wanted("open"))
+    if (wanted("open")) {
         for (const char* name :
              {"djvu3spec.djvu", "djvulibre-book-en.djvu", "djvulibre-book-ru.djvu", "lizard2007.djvu"})
-            OpenToFirstSpread(name);
+            OpenToFirstSpread(name, kDocs + "/" + name);
+        const std::string big = BuildBigDocument();
+        if (big.empty())
+            std::printf("open: could not build the %d-page document (djvused, djvm)\n", kBigPages);
+        else
+            OpenToFirstSpread(std::to_string(kBigPages) + " copies of a page", big);
+        std::remove(big.c_str());
+    }
     if (wanted("move"))
         for (const char* name : {"djvu3spec.djvu", "djvulibre-book-ru.djvu"}) PageMoveDecoded(name);
     // The sample with the most pages.

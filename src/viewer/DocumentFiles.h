@@ -3,16 +3,56 @@
 // library follows the components' include chunks without end when they
 // include each other in a circle (and overflows its stack), and blocks for
 // good on a component that is a pipe or a device rather than a file.
+//
+// The check reads what the library will read and as it will read it: the
+// directory, the lookups of names and the file each component comes from
+// are the library's own answers; the include chunks are read by the
+// library's own reader and their texts taken as it takes them. What it
+// cannot answer for, it refuses.
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
-// False when the document at `path` (a native path) is one of those: a file
-// that is not a regular file, components whose includes come back to
-// themselves, or an indirect document naming a component outside its
-// folder. Everything else, also a file that cannot be read or parsed, is
-// left to the library, which reports what it cannot open.
-//
-// Only the document's own bytes are read, and for an indirect document or
-// one whose includes name files, the regular files of those names in the
-// document's folder; every read is bounded by the sizes the files have.
-bool DocumentFilesAreSafe(const std::string& path);
+namespace DJVU {
+class DjVuDocument;
+class GURL;
+}  // namespace DJVU
+
+class FileBytes;
+
+class DocumentCheck {
+public:
+    // Before the library opens the document at `path` (a native path) as
+    // `url`: null when its open already would recurse, block or read what
+    // the check cannot answer for (the main file is not a regular file, a
+    // document of one page includes in a circle or a pipe, a bundle of the
+    // oldest kind). A file that is missing or not a DjVu document at all is
+    // left to the library, which refuses it.
+    static std::shared_ptr<DocumentCheck> BeforeOpen(const std::string& path, const DJVU::GURL& url);
+    ~DocumentCheck();
+    DocumentCheck(const DocumentCheck&) = delete;
+    DocumentCheck& operator=(const DocumentCheck&) = delete;
+
+    // Before the library is asked for page `pageIndex` (from 0) of
+    // `document`, the one opened after BeforeOpen: the page's component and
+    // every one it includes, as far as not checked for an earlier page. Once
+    // one is refused, so is every page. Safe from any thread.
+    bool PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex);
+    bool Refused() const { return m_refused.load(); }
+    // True once after a refusal, for the one who reports it.
+    bool TakeRefusal() { return m_refused.load() && !m_refusalTaken.exchange(true); }
+    // What the check has read of the document's files so far.
+    uint64_t BytesRead() const;
+
+private:
+    class Walk;
+    explicit DocumentCheck(std::unique_ptr<FileBytes> main);
+
+    mutable std::mutex m_lock;
+    std::unique_ptr<Walk> m_walk;
+    std::atomic<bool> m_refused{false};
+    std::atomic<bool> m_refusalTaken{false};
+};

@@ -255,6 +255,15 @@ private:
     void ShowNoDocumentMessage();
     // Step after step of OpenDocument; OpenDocument turns exceptions into -1.
     int OpenSteps(const std::string& location);
+    // Stops the workers and releases the shown document and all made of it,
+    // leaving the state of a view without a document; the decoded pages go
+    // to the caller, who frees them.
+    enum class LetGo { Done, Closing, NoMemory };
+    LetGo LetGoOfDocument(LinkedList** previousPages);
+    // From a worker: the document's check refused a page after the open. On
+    // the user-interface thread, unless another document is shown by then,
+    // the document is let go of as a failed open leaves it, with its message.
+    void RefuseDocumentLater();
     // Waits, for a bounded time, while a display worker renders; false when
     // the calling decode worker is told to stop meanwhile.
     bool YieldToRendering();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <memory>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -144,6 +145,54 @@ void CLumenpaneCtrlView::ShowDocumentInFrame() {
     m_pFrame->FillPageBox(n);
 }
 
+CLumenpaneCtrlView::LetGo CLumenpaneCtrlView::LetGoOfDocument(LinkedList** previousPages) {
+    // Nothing of the document is released while a worker uses it.
+    m_state.m_bDocOpen = 0;
+    if (!StopAllWorkers()) return LetGo::Closing;
+    // A turn of the document that no worker got to run is not the next one's.
+    m_turn.m_nFrame = -1;
+    m_turn.m_bTurning = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        *previousPages = m_state.m_pDecodedPages;
+        m_state.m_pDecodedPages = nullptr;
+    }
+    // Kept for the next document's pictures: documents of one page size are
+    // common, and a fresh picture costs more in page faults than its
+    // rendering. Those of another size go once the new size is known.
+    m_state.m_pLeftImage = m_recycler.Give(m_state.m_pLeftImage);
+    m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
+    SwapShownImage(nullptr);
+    update();
+    m_state.ReleaseDocument();
+    if (m_bClosing) return LetGo::Closing;
+
+    m_state.ResetDocumentValues();
+    {
+        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
+        m_state.m_pDecodedPages = ListCreate(FreeDecodedPage);
+    }
+    if (!m_state.m_pDecodedPages) return LetGo::NoMemory;
+    ComputeSpreadLayout();
+    return m_bClosing ? LetGo::Closing : LetGo::Done;
+}
+
+void CLumenpaneCtrlView::RefuseDocumentLater() {
+    const std::weak_ptr<DocumentCheck> refusing = m_state.m_pCheck;
+    QMetaObject::invokeMethod(
+        this,
+        [this, refusing] {
+            // Only the document whose page was refused, if it is still the one shown.
+            const std::shared_ptr<DocumentCheck> check = refusing.lock();
+            if (!check || check != m_state.m_pCheck || !m_state.m_bDocOpen || m_bClosing) return;
+            if (!check->TakeRefusal()) return;
+            PreviousPages pages;
+            if (LetGoOfDocument(&pages.list) == LetGo::Closing) return;
+            platform::ShowMessage(kInvalidFormat, kViewerCaption, platform::MessageButtons::Ok, this);
+        },
+        Qt::QueuedConnection);
+}
+
 int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_strDocPath = location;
     m_bShownOnce = 0;
@@ -156,45 +205,25 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     m_bPanned = 0;
     if (m_bClosing) return 0;
 
-    // Nothing of the previous document is released while a worker uses it.
-    m_state.m_bDocOpen = 0;
-    if (!StopAllWorkers()) return 0;
-    // Only now: a display worker of the previous document reads the style through it.
-    m_turn.SetOwner(this, m_pFrame);
-    // A turn of the previous document that no worker got to run is not this one's.
-    m_turn.m_nFrame = -1;
-    m_turn.m_bTurning = 0;
     PreviousPages previousPages;
-    {
-        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-        previousPages.list = m_state.m_pDecodedPages;
-        m_state.m_pDecodedPages = nullptr;
+    switch (LetGoOfDocument(&previousPages.list)) {
+    case LetGo::Closing:
+        return 0;
+    case LetGo::NoMemory:
+        return -1;
+    case LetGo::Done:
+        break;
     }
-    // Kept for the new document's pictures: documents of one page size are
-    // common, and a fresh picture costs more in page faults than its
-    // rendering. Those of another size go once the new size is known.
-    m_state.m_pLeftImage = m_recycler.Give(m_state.m_pLeftImage);
-    m_state.m_pRightImage = m_recycler.Give(m_state.m_pRightImage);
-    SwapShownImage(nullptr);
-    update();
-    m_state.ReleaseDocument();
-    if (m_bClosing) return 0;
-
-    m_state.ResetDocumentValues();
-    {
-        std::lock_guard<std::mutex> lock(m_state.m_pagesLock);
-        m_state.m_pDecodedPages = ListCreate(FreeDecodedPage);
-    }
-    if (!m_state.m_pDecodedPages) return -1;
-    ComputeSpreadLayout();
-    if (m_bClosing) return 0;
-
-    // The library follows include chunks and file names as it finds them: a
-    // document that would make it recurse without end or block is refused first.
-    if (!DocumentFilesAreSafe(PathOfLocation(location))) return -1;
+    // Only now, with the workers stopped: a display worker of the previous document reads the style through it.
+    m_turn.SetOwner(this, m_pFrame);
 
     // From the native path, so that '#', '%', '?' and non-ASCII names open.
     const DJVU::GURL url = DJVU::GURL::Filename::UTF8(platform::AnsiToUtf8(PathOfLocation(location)).c_str());
+    // The library follows include chunks and file names as it finds them: a
+    // document whose open would make it recurse without end or block is
+    // refused first, and each page before it is asked of the library.
+    m_state.m_pCheck = DocumentCheck::BeforeOpen(PathOfLocation(location), url);
+    if (!m_state.m_pCheck) return -1;
     if (m_bClosing) return 0;
 
     m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url, m_state.m_pLibraryThreads->Port());

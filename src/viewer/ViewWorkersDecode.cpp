@@ -98,6 +98,10 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         // Another decode worker may have added it while this one waited.
         if (!IsPagePending(page)) continue;
         GP<DJVU::DjVuImage> image = m_state.AskPage(*document, page - 1);
+        if (m_state.DocumentRefused()) {
+            RefuseDocumentLater();
+            return 1;
+        }
         // A page that fails to decode stays out of the list and shows blank;
         // the pages after it are still decoded.
         if (!image || !image->wait_for_complete_decode()) continue;

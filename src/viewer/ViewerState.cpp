@@ -21,13 +21,16 @@ void CViewerState::ReleaseDocument() {
         asked.assign(m_askedPages.begin(), m_askedPages.end());
         m_askedPages.clear();
     }
-    if (!m_pDocument) return;
-    // Bounded, so that closing stays quick even when a decoding does not stop.
-    m_pLibraryThreads->StopAndWait(*m_pDocument, asked, std::chrono::milliseconds(700));
-    m_pDocument = nullptr;
+    if (m_pDocument) {
+        // Bounded, so that closing stays quick even when a decoding does not stop.
+        m_pLibraryThreads->StopAndWait(*m_pDocument, asked, std::chrono::milliseconds(700));
+        m_pDocument = nullptr;
+    }
+    m_pCheck = nullptr;
 }
 
 GP<DJVU::DjVuImage> CViewerState::AskPage(DJVU::DjVuDocument& document, int pageIndex) {
+    if (!m_pCheck || !m_pCheck->PageIsSafe(document, pageIndex)) return nullptr;
     {
         std::lock_guard<std::mutex> lock(m_pagesLock);
         m_askedPages.insert(pageIndex);

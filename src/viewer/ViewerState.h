@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include <GSmartPointer.h>
 
 #include "bookmarks/DocBookmark.h"
+#include "viewer/DocumentFiles.h"
 #include "viewer/Geometry.h"
 #include "viewer/LinkedList.h"
 #include "viewer/LibraryThreadWatch.h"
@@ -70,8 +72,11 @@ public:
     // for it have been stopped and have ended (waiting a bounded time).
     void ReleaseDocument();
     // A page (from 0) of the document, asked of the library, which decodes it;
-    // noted, so that the document's release knows which pages to stop.
+    // noted, so that the document's release knows which pages to stop. Null,
+    // and the library not asked, when the document's check refuses the page.
     GP<DJVU::DjVuImage> AskPage(DJVU::DjVuDocument& document, int pageIndex);
+    // True once the document's check has refused one of its pages.
+    bool DocumentRefused() const { return m_pCheck && m_pCheck->Refused(); }
     // Sets every member from m_nPageCount through m_nDisplayHeight to 0.
     void ResetDocumentValues();
     // Reads the open document's outline into m_pOutline; 0 on success, when
@@ -85,6 +90,9 @@ public:
     int m_nPageHeight100 = 0;
     int m_nZoom = 0;
     GP<DJVU::DjVuDocument> m_pDocument;
+    // The check of m_pDocument's files, made before the library opened it;
+    // set and released with the document, while no worker runs.
+    std::shared_ptr<DocumentCheck> m_pCheck;
     // The port every document of the view is opened with.
     const GP<LibraryThreadWatch> m_pLibraryThreads;
     std::atomic<unsigned char> m_bDocOpen{0};

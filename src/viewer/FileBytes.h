@@ -1,15 +1,19 @@
 #pragma once
-// Reading a file of the IFF structure that DjVu documents use, at offsets
-// and bounded by the file's size, without blocking on anything that is not
-// a regular file.
+// Reading a file at offsets, bounded by the file's size, without blocking on
+// anything that is not a regular file; and a part of such a file as a stream
+// for the DjVu library's own readers.
 
 #include <sys/types.h>
 
+#include <GSmartPointer.h>
+
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
+
+namespace DJVU {
+class ByteStream;
+}
 
 // One file opened for reading at offsets.
 class FileBytes {
@@ -24,41 +28,24 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     uint64_t Size() const { return m_size; }
-    // The file itself, whatever name it was reached by.
-    std::string Identity() const;
     // Exactly `length` bytes from `offset`; false when the file has fewer.
     // Short reads come from a window of the file read ahead, since a walk
     // over a document's chunks asks for a few bytes at many nearby offsets.
     bool Read(uint64_t offset, uint32_t length, std::string* out) const;
+    // Every byte read from the file so far, the windows read ahead included.
+    uint64_t BytesRead() const { return m_bytesRead; }
 
 private:
-    FileBytes(int fd, uint64_t size, dev_t device, ino_t inode)
-        : m_fd(fd), m_size(size), m_device(device), m_inode(inode) {}
+    FileBytes(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
     bool ReadDirect(uint64_t offset, uint32_t length, char* out) const;
 
     int m_fd;
     uint64_t m_size;
     mutable std::string m_window;  // bytes of the file from m_windowStart
     mutable uint64_t m_windowStart = 0;
-    dev_t m_device;
-    ino_t m_inode;
+    mutable uint64_t m_bytesRead = 0;
 };
 
-struct IffChunk {
-    std::string id;
-    uint64_t data = 0;
-    uint32_t size = 0;
-};
-
-// An IFF form: its type and the chunks directly inside it, as far as the
-// file holds them whole.
-struct IffForm {
-    std::string type;
-    std::vector<IffChunk> chunks;
-};
-
-// The form whose header starts at `offset`; none when there is no form there.
-std::optional<IffForm> ReadIffForm(const FileBytes& file, uint64_t offset);
-
-// Where the form a DjVu file starts with lies, after its optional "AT&T" mark.
-uint64_t FirstFormOffset(const FileBytes& file);
+// The `size` bytes of `file` from `offset` (fewer where the file ends) as a
+// stream that reads and seeks within them; the file outlives the stream.
+GP<DJVU::ByteStream> StreamOfPart(const FileBytes& file, uint64_t offset, uint64_t size);

@@ -1,22 +1,54 @@
-#include "viewer/IffReader.h"
+#include "viewer/FileBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ByteStream.h>
+#include <GException.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr uint32_t kWindowBytes = 64 * 1024;
+constexpr uint32_t kWindowBytes = 4 * 1024;
 
-uint32_t BigEndian32(const std::string& bytes, size_t at) {
-    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-}
+// Reads and seeks as the library's memory stream does, over part of a file.
+class PartStream : public DJVU::ByteStream {
+public:
+    PartStream(const FileBytes& file, uint64_t offset, uint64_t size)
+        : m_file(file), m_offset(offset), m_size(std::min(size, file.Size() - std::min(offset, file.Size()))) {}
+
+    size_t read(void* buffer, size_t size) override {
+        if (m_where >= m_size) return 0;
+        const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>({size, m_size - m_where, kWindowBytes}));
+        std::string bytes;
+        if (!m_file.Read(m_offset + m_where, length, &bytes)) G_THROW(DJVU::ByteStream::EndOfFile);
+        std::memcpy(buffer, bytes.data(), length);
+        m_where += length;
+        return length;
+    }
+    long tell() const override { return static_cast<long>(m_where); }
+    int seek(long offset, int whence, bool nothrow) override {
+        const long base = whence == SEEK_CUR ? static_cast<long>(m_where) : whence == SEEK_END ? static_cast<long>(m_size) : 0;
+        if (base + offset < 0) {
+            if (nothrow) return -1;
+            G_THROW("ByteStream.seek_error2");
+        }
+        m_where = static_cast<uint64_t>(base + offset);
+        return 0;
+    }
+
+private:
+    const FileBytes& m_file;
+    uint64_t m_offset;
+    uint64_t m_size;
+    uint64_t m_where = 0;
+};
 
 }  // namespace
-
 
 FileBytes::Kind FileBytes::Open(const std::string& path, std::unique_ptr<FileBytes>* file) {
     struct stat info {};
@@ -28,13 +60,11 @@ FileBytes::Kind FileBytes::Open(const std::string& path, std::unique_ptr<FileByt
         ::close(fd);
         return Kind::NotRegular;
     }
-    file->reset(new FileBytes(fd, static_cast<uint64_t>(info.st_size), info.st_dev, info.st_ino));
+    file->reset(new FileBytes(fd, static_cast<uint64_t>(info.st_size)));
     return Kind::Regular;
 }
 
 FileBytes::~FileBytes() { ::close(m_fd); }
-
-std::string FileBytes::Identity() const { return std::to_string(m_device) + ":" + std::to_string(m_inode); }
 
 bool FileBytes::Read(uint64_t offset, uint32_t length, std::string* out) const {
     if (offset > m_size || length > m_size - offset) return false;
@@ -61,29 +91,11 @@ bool FileBytes::ReadDirect(uint64_t offset, uint32_t length, char* out) const {
         const ssize_t got = ::pread(m_fd, out + done, length - done, static_cast<off_t>(offset + done));
         if (got <= 0) return false;
         done += static_cast<size_t>(got);
+        m_bytesRead += static_cast<uint64_t>(got);
     }
     return true;
 }
 
-std::optional<IffForm> ReadIffForm(const FileBytes& file, uint64_t offset) {
-    std::string header;
-    if (!file.Read(offset, 12, &header) || header.compare(0, 4, "FORM") != 0) return std::nullopt;
-    IffForm form;
-    form.type = header.substr(8, 4);
-    const uint64_t end = std::min<uint64_t>(offset + 8 + BigEndian32(header, 4), file.Size());
-    for (uint64_t at = offset + 12; at + 8 <= end;) {
-        std::string chunkHeader;
-        if (!file.Read(at, 8, &chunkHeader)) break;
-        IffChunk chunk{chunkHeader.substr(0, 4), at + 8, BigEndian32(chunkHeader, 4)};
-        if (chunk.data + chunk.size > end) break;
-        form.chunks.push_back(chunk);
-        // Chunks start at even offsets.
-        at = chunk.data + chunk.size + (chunk.size & 1);
-    }
-    return form;
-}
-
-uint64_t FirstFormOffset(const FileBytes& file) {
-    std::string mark;
-    return file.Read(0, 4, &mark) && mark == "AT&T" ? 4 : 0;
+GP<DJVU::ByteStream> StreamOfPart(const FileBytes& file, uint64_t offset, uint64_t size) {
+    return new PartStream(file, offset, size);
 }

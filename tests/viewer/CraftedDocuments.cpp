@@ -1,0 +1,157 @@
+#include "CraftedDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <BSByteStream.h>
+#include <ByteStream.h>
+#include <DataPool.h>
+#include <DjVmDoc.h>
+#include <GException.h>
+#include <IFFByteStream.h>
+
+#include <filesystem>
+
+#include "support/DjvuFixtures.h"
+
+namespace {
+
+constexpr char kSample[] = "lizard2002.djvu";
+constexpr char kSamplePage[] = "p0001.djvu";
+constexpr char kSampleDictionary[] = "dict0002.iff";
+
+std::string BytesOf(DJVU::ByteStream& stream) {
+    const DJVU::TArray<char> data = stream.get_data();
+    return std::string(static_cast<const char*>(data), data.size());
+}
+
+// A component of the sample, as the library reads it out of the bundle.
+std::string SampleComponent(const char* id) {
+    static const GP<DJVU::DjVmDoc> sample = [] {
+        const std::string bytes = fixtures::ReadFileBytes(fixtures::SampleDocument(kSample));
+        const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
+        document->read(*DJVU::ByteStream::create(bytes.data(), bytes.size()));
+        return document;
+    }();
+    const GP<DJVU::ByteStream> stream = sample->get_data(id)->get_stream();
+    std::string bytes;
+    char buffer[4096];
+    while (const size_t length = stream->read(buffer, sizeof buffer)) bytes.append(buffer, length);
+    return bytes;
+}
+
+void PutBigEndian(std::string& out, uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// The index of an indirect document with exactly these ids, names and
+// titles: the library's own writer makes every name the id.
+std::string IndirectIndex(const std::vector<CraftedComponent>& components, const std::vector<size_t>& sizes) {
+    std::string packed;
+    for (size_t size : sizes) PutBigEndian(packed, static_cast<uint32_t>(size), 3);
+    for (const CraftedComponent& component : components)
+        packed += static_cast<char>((component.included ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE) |
+                                    (component.name.empty() ? 0 : 0x80) | (component.title.empty() ? 0 : 0x40));
+    for (const CraftedComponent& component : components) {
+        packed += component.id + '\0';
+        if (!component.name.empty()) packed += component.name + '\0';
+        if (!component.title.empty()) packed += component.title + '\0';
+    }
+    const GP<DJVU::ByteStream> compressed = DJVU::ByteStream::create();
+    {
+        const GP<DJVU::ByteStream> bzz = DJVU::BSByteStream::create(compressed, 50);
+        bzz->writall(packed.data(), packed.size());
+    }
+    std::string directory(1, static_cast<char>(1));  // version 1, not bundled
+    PutBigEndian(directory, static_cast<uint32_t>(components.size()), 2);
+    directory += BytesOf(*compressed);
+    const std::string padding(directory.size() & 1, '\0');
+    std::string index = "AT&TFORM";
+    PutBigEndian(index, static_cast<uint32_t>(4 + 8 + directory.size() + padding.size()), 4);
+    index += "DJVMDIRM";
+    PutBigEndian(index, static_cast<uint32_t>(directory.size()), 4);
+    return index + directory + padding;
+}
+
+// The bundle with the directory's offsets of the components that take
+// another one's bytes replaced by that one's.
+std::string WithMovedComponents(std::string bundle, const std::vector<CraftedComponent>& components) {
+    // "AT&TFORM", length, "DJVMDIRM", length, version, count, then an offset per component.
+    constexpr size_t kOffsets = 27;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i].bytesOf.empty()) continue;
+        for (size_t j = 0; j < components.size(); ++j)
+            if (components[j].id == components[i].bytesOf)
+                bundle.replace(kOffsets + 4 * i, 4, bundle.substr(kOffsets + 4 * j, 4));
+    }
+    return bundle;
+}
+
+}  // namespace
+
+std::string CraftedPage(const std::vector<std::string>& includes) {
+    const std::string page = SampleComponent(kSamplePage);
+    const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
+    const GP<DJVU::IFFByteStream> in = DJVU::IFFByteStream::create(DJVU::ByteStream::create(page.data(), page.size()));
+    const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(out);
+    DJVU::GUTF8String chunk;
+    in->get_chunk(chunk);
+    iff->put_chunk(chunk, true);
+    for (; in->get_chunk(chunk); in->close_chunk()) {
+        if (chunk == "INCL") {
+            for (const std::string& text : includes) {
+                iff->put_chunk("INCL");
+                iff->get_bytestream()->writall(text.data(), text.size());
+                iff->close_chunk();
+            }
+            continue;
+        }
+        iff->put_chunk(chunk);
+        iff->copy(*in->get_bytestream());
+        iff->close_chunk();
+    }
+    iff->close_chunk();
+    return BytesOf(*out);
+}
+
+bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedComponent>& components, bool indirect) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    try {
+        const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
+        std::vector<size_t> sizes;
+        for (const CraftedComponent& component : components) {
+            const std::string bytes =
+                component.dictionary ? SampleComponent(kSampleDictionary) : CraftedPage(component.includes);
+            sizes.push_back(bytes.size());
+            if (indirect) {
+                fixtures::WriteFileBytes((folder / (component.name.empty() ? component.id : component.name)).string(), bytes);
+                continue;
+            }
+            const GP<DJVU::ByteStream> data = DJVU::ByteStream::create(bytes.data(), bytes.size());
+            // The library's writer takes the id first, then the name it is saved under.
+            document->insert_file(*data, component.included ? DJVU::DjVmDir::File::INCLUDE : DJVU::DjVmDir::File::PAGE,
+                                  component.id.c_str(), component.name.c_str(), component.title.c_str());
+        }
+        if (indirect) {
+            fixtures::WriteFileBytes(path, IndirectIndex(components, sizes));
+            return true;
+        }
+        const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
+        document->write(out);
+        fixtures::WriteFileBytes(path, WithMovedComponents(BytesOf(*out), components));
+        return true;
+    } catch (const DJVU::GException& error) {
+        ADD_FAILURE() << "the crafted document " << path << " could not be made: " << error.get_cause();
+        return false;
+    }
+}
+
+bool MakeZeroFilledDocument(const std::string& path, const std::string& form) {
+    constexpr uint32_t kZeros = 64u << 20;
+    std::string header = "AT&TFORM";
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(((kZeros + 4) >> shift) & 0xff);
+    header += form;
+    fixtures::WriteFileBytes(path, header);
+    return ::truncate(path.c_str(), static_cast<off_t>(header.size() + kZeros)) == 0;
+}

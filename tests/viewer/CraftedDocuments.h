@@ -1,0 +1,36 @@
+#pragma once
+// Documents whose components name each other in ways no tool writes: ids,
+// names and titles chosen freely, and include chunks of any bytes. Made
+// from the two-page sample whose pages take their shapes from a shared
+// dictionary, so that the library follows a page's includes as it decodes
+// the page; bundles through the library's own document model.
+
+#include <string>
+#include <vector>
+
+struct CraftedComponent {
+    std::string id;
+    std::string name;   // the file name it is saved under; empty: the id
+    std::string title;  // empty: the id
+    // A page's include chunks (in place of the sample page's one, which
+    // names the dictionary); for the dictionary, none.
+    std::vector<std::string> includes;
+    bool dictionary = false;  // the sample's shared dictionary rather than its first page
+    bool included = false;    // listed as a component that pages include, not as a page
+    // In a bundle, when set: the directory puts this component at the start
+    // of the bytes of the component of that id (its own size kept), as a
+    // damaged directory may; it reads that one's include chunks as its own.
+    std::string bytesOf;
+};
+
+// A document of these components, bundled at `path`; or indirect, the
+// index at `path` and each component in the file of its name beside it.
+// False (with a test failure added) when it cannot be made.
+bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedComponent>& components, bool indirect);
+
+// The bytes of a page component with these include chunks, as written by MakeCraftedDocument.
+std::string CraftedPage(const std::vector<std::string>& includes);
+
+// A DjVu header of `form` ("DJVU", "DJVM") at `path` followed by 64 MiB of
+// zero bytes, which take no disk. False when the file cannot be made.
+bool MakeZeroFilledDocument(const std::string& path, const std::string& form);
