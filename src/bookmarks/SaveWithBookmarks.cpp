@@ -24,12 +24,16 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
+#include "viewer/DocumentFiles.h"
 
 namespace {
 
 GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
+    // The copy reads every component, also of pages the view has not shown and checked.
+    const DJVU::GURL url = FileUrlOfPath(path);
+    if (!DocumentCheck::WholeDocumentIsSafe(path, url)) return nullptr;
     try {
-        GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(path));
+        GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(url);
         if (editor && editor->is_init_ok()) return editor;
     } catch (const DJVU::GException&) {
     } catch (const std::exception&) {

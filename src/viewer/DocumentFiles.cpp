@@ -320,17 +320,53 @@ std::shared_ptr<DocumentCheck> DocumentCheck::BeforeOpen(const std::string& path
     return check;
 }
 
-bool DocumentCheck::PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex) {
+template <typename Decide>
+bool DocumentCheck::Decided(Decide decide) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_refused) return false;
     bool safe = false;
     try {
-        safe = m_walk->Safe(document.page_to_url(pageIndex), LibraryDocument(document, m_walk->MainSize()));
+        safe = decide(*m_walk);
     } catch (const DJVU::GException&) {
     } catch (const std::exception&) {
     }
     if (!safe) m_refused = true;
     return safe;
+}
+
+bool DocumentCheck::PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex) {
+    return Decided([&](Walk& walk) {
+        return walk.Safe(document.page_to_url(pageIndex), LibraryDocument(document, walk.MainSize()));
+    });
+}
+
+bool DocumentCheck::EveryComponentIsSafe(const DJVU::DjVuDocument& document) {
+    return Decided([&](Walk& walk) {
+        const LibraryDocument answers(document, walk.MainSize());
+        for (int page = 0; page < document.get_pages_num(); ++page)
+            if (!walk.Safe(document.page_to_url(page), answers)) return false;
+        const int type = document.get_doc_type();
+        if (type != DJVU::DjVuDocument::BUNDLED && type != DJVU::DjVuDocument::INDIRECT) return true;
+        // Components that no page includes are copied too: shared annotations, thumbnails.
+        DJVU::GPList<DJVU::DjVmDir::File> files = document.get_djvm_dir()->get_files_list();
+        for (DJVU::GPosition pos = files; pos; ++pos)
+            if (!walk.Safe(document.id_to_url(files[pos]->get_load_name()), answers)) return false;
+        return true;
+    });
+}
+
+bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url) {
+    const std::shared_ptr<DocumentCheck> check = BeforeOpen(path, url);
+    if (!check) return false;
+    // What the library cannot open at all, it refuses before it reads a component.
+    GP<DJVU::DjVuDocument> document;
+    try {
+        document = DJVU::DjVuDocument::create_wait(url);
+    } catch (const DJVU::GException&) {
+        return true;
+    }
+    if (!document || !document->is_init_ok()) return true;
+    return check->EveryComponentIsSafe(*document);
 }
 
 uint64_t DocumentCheck::BytesRead() const {

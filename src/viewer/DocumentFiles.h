@@ -42,6 +42,10 @@ public:
     // one is refused, so is every page. Safe from any thread.
     bool PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex);
     bool Refused() const { return m_refused.load(); }
+    // Before the library reads every component of the document at `path`
+    // opened as `url`, as a copy of it does: the open's check, then every
+    // page and every component of the directory.
+    static bool WholeDocumentIsSafe(const std::string& path, const DJVU::GURL& url);
     // True once after a refusal, for the one who reports it.
     bool TakeRefusal() { return m_refused.load() && !m_refusalTaken.exchange(true); }
     // What the check has read of the document's files so far.
@@ -50,6 +54,10 @@ public:
 private:
     class Walk;
     explicit DocumentCheck(std::unique_ptr<FileBytes> main);
+    // Runs one decision of the walk under its lock; once one refuses, every later one does.
+    template <typename Decide>
+    bool Decided(Decide decide);
+    bool EveryComponentIsSafe(const DJVU::DjVuDocument& document);
 
     mutable std::mutex m_lock;
     std::unique_ptr<Walk> m_walk;

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "CraftedDocuments.h"
+#include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/DocumentFiles.h"
 #include "viewer/LibraryThreadWatch.h"

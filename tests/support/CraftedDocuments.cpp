@@ -1,4 +1,4 @@
-#include "CraftedDocuments.h"
+#include "support/CraftedDocuments.h"
 
 #include <gtest/gtest.h>
 
