@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QImage>
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "AppFixture.h"
@@ -37,15 +37,19 @@ public:
     PaintWaits() {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         platform::AutoResetEvent::SetWaitForTesting([this, giveUp](platform::AutoResetEvent& event, unsigned) {
-            if (event.TryTake()) return true;
-            ++m_unanswered;
+            std::unique_lock<std::mutex> lock(m_lock);
+            ++m_standing;
             while (!event.TryTake()) {
                 if (std::chrono::steady_clock::now() >= giveUp) {
+                    --m_standing;
                     ++m_runOut;
                     return false;
                 }
+                lock.unlock();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                lock.lock();
             }
+            --m_standing;
             return true;
         });
     }
@@ -53,22 +57,33 @@ public:
     PaintWaits(const PaintWaits&) = delete;
     PaintWaits& operator=(const PaintWaits&) = delete;
 
-    // Until a wait begun from now on finds its frame not painted: while no
-    // events are handled, nothing paints it; false at the give-up.
-    bool UntilOneStands() {
-        const int before = m_unanswered;
+    // Until the turn waits for a frame that nothing will paint, as long as
+    // no events are handled: a wait stands and no paint's signal is left for
+    // it (one that is is given back); false at the give-up.
+    bool UntilOneStands(platform::AutoResetEvent& paintDone) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (m_unanswered == before) {
-            if (std::chrono::steady_clock::now() >= giveUp) return false;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_standing > 0) {
+                    if (!paintDone.TryTake()) return true;
+                    paintDone.Set();
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return true;
+        return false;
     }
-    int RunOut() const { return m_runOut; }
+    int RunOut() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_runOut;
+    }
 
 private:
-    std::atomic<int> m_unanswered{0};
-    std::atomic<int> m_runOut{0};
+    // The waits under way and those that reached the give-up.
+    std::mutex m_lock;
+    int m_standing = 0;
+    int m_runOut = 0;
 };
 
 class PageTurns : public AppFixture {
@@ -110,7 +125,7 @@ protected:
             ADD_FAILURE() << "no turn ran";
             return -1;
         }
-        if (onceItWaits && !waits.UntilOneStands()) {
+        if (onceItWaits && !waits.UntilOneStands(View()->m_turn.m_paintDone)) {
             ADD_FAILURE() << "the turn asked for no frame";
             return -1;
         }
