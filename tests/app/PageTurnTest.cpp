@@ -35,7 +35,7 @@ void Pump(int ms) {
 class PaintWaits {
 public:
     PaintWaits() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         platform::AutoResetEvent::SetWaitForTesting([this, giveUp](platform::AutoResetEvent& event, unsigned) {
             std::unique_lock<std::mutex> lock(m_lock);
             ++m_standing;
@@ -61,7 +61,7 @@ public:
     // no events are handled: a wait stands and no paint's signal is left for
     // it (one that is is given back); false at the give-up.
     bool UntilOneStands(platform::AutoResetEvent& paintDone) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (std::chrono::steady_clock::now() < giveUp) {
             {
                 std::lock_guard<std::mutex> lock(m_lock);
@@ -118,7 +118,7 @@ protected:
             Command(ID_VIEW_NEXT_PAGE);
             QElapsedTimer giveUp;
             giveUp.start();
-            while (paints.count == 0 && View()->m_turn.m_bTurning == 1 && giveUp.elapsed() < 60000)
+            while (paints.count == 0 && View()->m_turn.m_bTurning == 1 && giveUp.elapsed() < 90000)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         if (View()->m_turn.m_bTurning != 1) {

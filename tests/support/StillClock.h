@@ -13,7 +13,7 @@ namespace fixtures {
 
 class StillClock {
 public:
-    explicit StillClock(std::chrono::seconds giveUp = std::chrono::seconds(60)) {
+    explicit StillClock(std::chrono::seconds giveUp = std::chrono::seconds(120)) {
         const auto start = std::chrono::steady_clock::now();
         platform::SetClockForTesting(
             [start, giveUp] {

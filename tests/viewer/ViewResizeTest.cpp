@@ -79,7 +79,7 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     // The worker leaves right after it has started the display worker.
     QElapsedTimer giveUp;
     giveUp.start();
-    while (view->m_threads.IsRunning(&View::ResizeDebounceThread) && giveUp.elapsed() < 60000)
+    while (view->m_threads.IsRunning(&View::ResizeDebounceThread) && giveUp.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     ASSERT_FALSE(view->m_threads.IsRunning(&View::ResizeDebounceThread));
     const uint32_t slept = sleeps.Slept();

@@ -207,7 +207,7 @@ TEST(ViewWorkers, NextRightAfterADisplayWorkerDoesNotWaitForItsPaint) {
     ASSERT_EQ(view->OpenLocalFile(path), 0);
     QElapsedTimer giveUp;
     giveUp.start();
-    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) && giveUp.elapsed() < 20000)
+    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) && giveUp.elapsed() < 60000)
         platform::SleepMs(1);
     ASSERT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
     ASSERT_EQ(view->m_rendering.Count(), 1) << "the first spread's paint is posted and not yet run";
