@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "ViewHarness.h"
@@ -24,27 +26,52 @@ bool DisplayRunning(View* view) { return view->m_threads.IsRunning(&View::Displa
 
 // The program's sleeps, counted: the resize worker's quiet time is made of
 // them, and is measured in them, not on a clock that a busy machine stretches.
+// While held, sleeps wait to begin: a burst of changes then comes within the
+// quiet time, however slowly the machine handles it.
 class CountedSleeps {
 public:
     CountedSleeps() {
         platform::SetClockForTesting(nullptr, [this](uint32_t ms) {
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_released.wait(lock, [this] { return !m_held; });
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             m_slept += ms;
         });
     }
-    ~CountedSleeps() { platform::SetClockForTesting(nullptr, nullptr); }
+    ~CountedSleeps() {
+        Release();
+        platform::SetClockForTesting(nullptr, nullptr);
+    }
     CountedSleeps(const CountedSleeps&) = delete;
     CountedSleeps& operator=(const CountedSleeps&) = delete;
     uint32_t Slept() const { return m_slept; }
+    void Hold() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held = true;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
 
 private:
     std::atomic<uint32_t> m_slept{0};
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_held = false;
 };
 
 // Long enough for a resize worker that should not be there to render.
 constexpr int kPastTwoQuietTimesMs = 3 * View::kResizeQuietMs;
 
 TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
+    // Outlives the view, whose workers may sleep until they have left.
+    CountedSleeps sleeps;
     HostedView host(900, 600);
     View* view = host.view;
     ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
@@ -53,7 +80,7 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     const RgbImage* before = view->m_state.m_pShownImage;
 
     // No other worker runs: the sleeps counted from here are the resize worker's.
-    CountedSleeps sleeps;
+    sleeps.Hold();
     uint32_t beforeLastChange = 0;
     uint32_t afterLastChange = 0;
     for (int i = 1; i <= 10; ++i) {
@@ -75,6 +102,7 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     EXPECT_EQ(pw, spread::CutToMultipleOf4(fit.width));
     EXPECT_EQ(ph, fit.height);
     EXPECT_EQ(view->m_state.m_pShownImage, before);
+    sleeps.Release();
 
     // The worker leaves right after it has started the display worker.
     QElapsedTimer giveUp;
