@@ -66,6 +66,12 @@ public:
         return true;
     }
 
+    int Idle(int niceOffset) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return static_cast<int>(std::count_if(m_idle.begin(), m_idle.end(),
+                                               [&](const IdleThread* t) { return t->niceOffset == niceOffset; }));
+    }
+
 private:
     void Serve(int niceOffset, std::function<void()> job) {
         LowerCallingThread(niceOffset);
@@ -98,5 +104,7 @@ Pool& ThePool() {
 }  // namespace
 
 bool RunOnPooledThread(int niceOffset, std::function<void()> job) { return ThePool().Run(niceOffset, job); }
+
+int IdlePooledThreads(int niceOffset) { return ThePool().Idle(niceOffset); }
 
 }  // namespace platform

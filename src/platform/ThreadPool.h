@@ -14,4 +14,7 @@ namespace platform {
 // thread's level can be lowered but not raised again without privileges.
 bool RunOnPooledThread(int niceOffset, std::function<void()> job);
 
+// The kept threads that wait for a job at that level.
+int IdlePooledThreads(int niceOffset);
+
 }  // namespace platform

@@ -10,8 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+
+#include "platform/Clock.h"
 
 // The count, and a wake for those who wait for it to drop to zero: a
 // waiter that polled would take the processor from the renderings it waits
@@ -26,19 +29,27 @@ public:
         m_zero.notify_all();
     }
     // Until the count is zero, `stop` says so (asked every `poll`), pages
-    // are awaited, or `bound` has passed; true when the count is zero.
+    // are awaited, or `bound` has passed on the program's clock; true when
+    // the count is zero.
     bool WaitForZero(std::chrono::milliseconds bound, std::chrono::milliseconds poll,
                      const std::function<bool()>& stop) {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
+        const uint32_t start = platform::NowMs();
+        const auto boundMs = static_cast<uint32_t>(bound.count());
         std::unique_lock<std::mutex> lock(m_lock);
         while (m_count.load() > 0) {
             if (m_awaiting.load() > 0 || stop()) return false;
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline) return false;
-            m_zero.wait_for(lock, std::min<std::chrono::steady_clock::duration>(poll, deadline - now));
+            const uint32_t waited = platform::ElapsedMs(start, platform::NowMs());
+            if (waited >= boundMs) {
+                ++m_waitsRunOut;
+                return false;
+            }
+            m_zero.wait_for(lock, std::min(poll, std::chrono::milliseconds(boundMs - waited)));
         }
         return true;
     }
+    // The waits that ended at their bound with renderings or paints still
+    // counted: each held decoding ahead back for the whole bound.
+    int WaitsRunOut() const { return m_waitsRunOut.load(); }
 
 private:
     friend class PagesAwaited;
@@ -52,6 +63,7 @@ private:
     std::atomic<int> m_count{0};
     // Waits for decoded pages under way (see PagesAwaited).
     std::atomic<int> m_awaiting{0};
+    std::atomic<int> m_waitsRunOut{0};
     std::mutex m_lock;
     std::condition_variable m_zero;
 };

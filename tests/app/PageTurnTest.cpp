@@ -7,14 +7,17 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
-#include <QThread>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "AppFixture.h"
 #include "support/DjvuFixtures.h"
 #include "support/FramePaints.h"
 #include "app/MainFrame.h"
 #include "pageturn/PageTurn.h"
+#include "platform/AutoResetEvent.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
 
@@ -26,6 +29,62 @@ void Pump(int ms) {
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The turn's waits for its frames' paints last until the frame is painted or
+// the wait is woken, so that none runs out on a busy machine; only a give-up
+// far beyond the test's length ends them, and those are counted.
+class PaintWaits {
+public:
+    PaintWaits() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        platform::AutoResetEvent::SetWaitForTesting([this, giveUp](platform::AutoResetEvent& event, unsigned) {
+            std::unique_lock<std::mutex> lock(m_lock);
+            ++m_standing;
+            while (!event.TryTake()) {
+                if (std::chrono::steady_clock::now() >= giveUp) {
+                    --m_standing;
+                    ++m_runOut;
+                    return false;
+                }
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                lock.lock();
+            }
+            --m_standing;
+            return true;
+        });
+    }
+    ~PaintWaits() { platform::AutoResetEvent::SetWaitForTesting({}); }
+    PaintWaits(const PaintWaits&) = delete;
+    PaintWaits& operator=(const PaintWaits&) = delete;
+
+    // Until the turn waits for a frame that nothing will paint, as long as
+    // no events are handled: a wait stands and no paint's signal is left for
+    // it (one that is is given back); false at the give-up.
+    bool UntilOneStands(platform::AutoResetEvent& paintDone) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_standing > 0) {
+                    if (!paintDone.TryTake()) return true;
+                    paintDone.Set();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    int RunOut() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_runOut;
+    }
+
+private:
+    // The waits under way and those that reached the give-up.
+    std::mutex m_lock;
+    int m_standing = 0;
+    int m_runOut = 0;
+};
 
 class PageTurns : public AppFixture {
 protected:
@@ -45,25 +104,34 @@ protected:
         if (!IsUsableImage(image)) return std::string();
         return std::string(reinterpret_cast<const char*>(image->pData), 3 * size_t(image->nWidth) * image->nHeight);
     }
-    // Starts a turn in `style`, lets `quietMs` pass without handling events
-    // and closes the program: how long the close took, in milliseconds, or
-    // -1 when no turn ran.
-    qint64 CloseDuringATurn(int style, int quietMs) {
+    // Starts a turn in `style`, lets its first frame be painted and closes
+    // the program, at once or once the turn waits for a frame that no one
+    // paints (no events are handled meanwhile): how many of the turn's waits
+    // for a paint ran out instead of being woken, or -1 when no turn ran.
+    int CloseDuringATurn(int style, bool onceItWaits) {
         if (!m_app) SetUp();
         Open();
         ChooseStyle(style);
-        Command(ID_VIEW_NEXT_PAGE);
-        Pump(300);
+        PaintWaits waits;
+        {
+            FramePaints paints(View());
+            Command(ID_VIEW_NEXT_PAGE);
+            QElapsedTimer giveUp;
+            giveUp.start();
+            while (paints.count == 0 && View()->m_turn.m_bTurning == 1 && giveUp.elapsed() < 90000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         if (View()->m_turn.m_bTurning != 1) {
             ADD_FAILURE() << "no turn ran";
             return -1;
         }
-        QThread::msleep(quietMs);
-        QElapsedTimer timer;
-        timer.start();
+        if (onceItWaits && !waits.UntilOneStands(View()->m_turn.m_paintDone)) {
+            ADD_FAILURE() << "the turn asked for no frame";
+            return -1;
+        }
         m_app->ExitInstance();
         m_app.reset();
-        return timer.elapsed();
+        return waits.RunOut();
     }
     // The picture of the spread at `left` as a move without a turn shows it.
     std::string ShownWithoutTurn(int left) {
@@ -215,10 +283,12 @@ TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
     EXPECT_EQ(shown->nHeight, View()->m_state.m_nDisplayHeight);
 }
 
-TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithinAFrameAndTheWait) {
+// The close during a turn ends it: a frame asked for after the close would
+// never be painted, and its wait would run out.
+TEST_F(PageTurns, ClosingTheWindowDuringATurnEndsItWithoutAWaitRunningOut) {
     for (const int style : {TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
         SCOPED_TRACE(style);
-        EXPECT_LT(CloseDuringATurn(style, 0), 250 + 1000 + 300);
+        EXPECT_EQ(CloseDuringATurn(style, false), 0);
         EXPECT_TRUE(m_dialogs.Messages().empty());
     }
 }
@@ -284,13 +354,10 @@ TEST_F(PageTurns, AZoomedOnePageStepTurnsTheSpreadThatWasShown) {
 
 // The window closes while a turn waits for a frame that it will never
 // paint: the close wakes that wait instead of letting it run out.
-TEST_F(PageTurns, ClosingWhileATurnWaitsForItsPaintEndsWithinAFrame) {
+TEST_F(PageTurns, ClosingWhileATurnWaitsForItsPaintWakesTheWait) {
     for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
         SCOPED_TRACE(style);
-        // No events are handled for a while: the frame then asked for is not
-        // painted. A frame of 20 to 150 ms and 100 ms; the wait alone would
-        // last up to a second.
-        EXPECT_LT(CloseDuringATurn(style, 200), 150 + 100 + 250);
+        EXPECT_EQ(CloseDuringATurn(style, true), 0);
         EXPECT_TRUE(m_dialogs.Messages().empty());
     }
 }

@@ -28,10 +28,12 @@ bool RunAndWait(int niceOffset, Seen& seen) {
         seen.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
         seen.done = true;
     });
-    for (int i = 0; i < 5000 && !seen.done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The thread files itself as idle right after the job.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return started && seen.done;
+    // The thread files itself as idle right after the job; the give-up only
+    // keeps a fault from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(seen.done && platform::IdlePooledThreads(niceOffset) > 0) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return started && seen.done && platform::IdlePooledThreads(niceOffset) > 0;
 }
 
 }  // namespace

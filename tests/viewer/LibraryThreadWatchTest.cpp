@@ -73,5 +73,6 @@ TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
     while (worker->IsRunning()) platform::SleepMs(1);
     ASSERT_TRUE(job.decoded);
 
-    EXPECT_TRUE(watch->StopAndWait(*document, {0}, std::chrono::seconds(3)));
+    // A give-up well short of the kept thread's 30 s of idleness.
+    EXPECT_TRUE(watch->StopAndWait(*document, {0}, std::chrono::seconds(15)));
 }

@@ -6,7 +6,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
 #include "ViewHarness.h"
+#include "platform/Clock.h"
 #include "support/DjvuFixtures.h"
 #include "viewer/SpreadLayout.h"
 
@@ -16,15 +24,54 @@ using View = CLumenpaneCtrlView;
 
 bool DisplayRunning(View* view) { return view->m_threads.IsRunning(&View::DisplayThread); }
 
-// Time for the threads to be scheduled on a loaded machine, beyond the worker's own 1400 ms.
-#if defined(__SANITIZE_THREAD__)
-// ThreadSanitizer slows every thread several times over.
-constexpr qint64 kSchedulingSlackMs = 1200;
-#else
-constexpr qint64 kSchedulingSlackMs = 300;
-#endif
+// The program's sleeps, counted: the resize worker's quiet time is made of
+// them, and is measured in them, not on a clock that a busy machine stretches.
+// While held, sleeps wait to begin: a burst of changes then comes within the
+// quiet time, however slowly the machine handles it.
+class CountedSleeps {
+public:
+    CountedSleeps() {
+        platform::SetClockForTesting(nullptr, [this](uint32_t ms) {
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_released.wait(lock, [this] { return !m_held; });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            m_slept += ms;
+        });
+    }
+    ~CountedSleeps() {
+        Release();
+        platform::SetClockForTesting(nullptr, nullptr);
+    }
+    CountedSleeps(const CountedSleeps&) = delete;
+    CountedSleeps& operator=(const CountedSleeps&) = delete;
+    uint32_t Slept() const { return m_slept; }
+    void Hold() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held = true;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::atomic<uint32_t> m_slept{0};
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_held = false;
+};
+
+// Long enough for a resize worker that should not be there to render.
+constexpr int kPastTwoQuietTimesMs = 3 * View::kResizeQuietMs;
 
 TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
+    // Outlives the view, whose workers may sleep until they have left.
+    CountedSleeps sleeps;
     HostedView host(900, 600);
     View* view = host.view;
     ASSERT_EQ(view->OpenLocalFile(fixtures::SampleDocument("djvu3spec.djvu")), 0);
@@ -32,13 +79,15 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     while (view->m_threads.CountActive() > 0) Pump(5);
     const RgbImage* before = view->m_state.m_pShownImage;
 
-    QElapsedTimer sinceLastChange;
+    // No other worker runs: the sleeps counted from here are the resize worker's.
+    sleeps.Hold();
+    uint32_t beforeLastChange = 0;
+    uint32_t afterLastChange = 0;
     for (int i = 1; i <= 10; ++i) {
-        // Started before the change: the worker's last wait begins after the
-        // change arrives, and events may take a while on a loaded machine.
-        sinceLastChange.start();
+        beforeLastChange = sleeps.Slept();
         host.frame->resize(900 + 70 * i, 600 + 40 * i);
         QApplication::processEvents();
+        afterLastChange = sleeps.Slept();
         // One resize worker counts them all; a second would have begun at 0 again.
         EXPECT_EQ(view->m_nResizeCount.load(), i);
         EXPECT_FALSE(DisplayRunning(view));
@@ -53,11 +102,18 @@ TEST(ViewResize, ABurstOfSizeChangesRendersOnceWhenItStops) {
     EXPECT_EQ(pw, spread::CutToMultipleOf4(fit.width));
     EXPECT_EQ(ph, fit.height);
     EXPECT_EQ(view->m_state.m_pShownImage, before);
+    sleeps.Release();
 
-    while (!DisplayRunning(view) && sinceLastChange.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 1);
-    const qint64 waited = sinceLastChange.elapsed();
-    EXPECT_GE(waited, 700);
-    EXPECT_LE(waited, 1400 + kSchedulingSlackMs);
+    // The worker leaves right after it has started the display worker.
+    QElapsedTimer giveUp;
+    giveUp.start();
+    while (view->m_threads.IsRunning(&View::ResizeDebounceThread) && giveUp.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_FALSE(view->m_threads.IsRunning(&View::ResizeDebounceThread));
+    const uint32_t slept = sleeps.Slept();
+    // A quiet time whole after the last change, at most the one it came in before that.
+    EXPECT_GE(slept - beforeLastChange, View::kResizeQuietMs);
+    EXPECT_LE(slept - afterLastChange, 2 * View::kResizeQuietMs);
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_EQ(view->m_nResizeCount.load(), 0);
 
@@ -103,7 +159,7 @@ TEST(ViewResize, AnOpenStopsAPendingResizeAndWaitsForIt) {
     // Past the old resize worker's time, nothing renders again.
     QElapsedTimer after;
     after.start();
-    while (after.elapsed() < 1400 + kSchedulingSlackMs) {
+    while (after.elapsed() < kPastTwoQuietTimesMs) {
         ASSERT_FALSE(DisplayRunning(view));
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -134,7 +190,7 @@ TEST(ViewResize, ASizeChangeWithoutRoomForItsWorkerIsRenderedLater) {
     };
     QElapsedTimer waited;
     waited.start();
-    while (shownSize() != QSize(2 * pw, ph) && waited.elapsed() < 5000) Pump(10);
+    while (shownSize() != QSize(2 * pw, ph) && waited.elapsed() < 60000) Pump(10);
     EXPECT_EQ(shownSize(), QSize(2 * pw, ph));
     EXPECT_TRUE(WaitForPicture(view));
     EXPECT_EQ(view->m_nResizeCount.load(), 0);

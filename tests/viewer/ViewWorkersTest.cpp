@@ -8,6 +8,7 @@
 
 #include "ViewHarness.h"
 #include "support/DjvuFixtures.h"
+#include "support/StillClock.h"
 #include "viewer/CountedAlloc.h"
 #include "viewer/DecodedPage.h"
 #include "platform/Clock.h"
@@ -192,26 +193,27 @@ TEST(ViewWorkers, MissingPagesShowBlankOnlyInAnOpenDocument) {
 // Decoding ahead must not wait for a paint that only the user-interface
 // thread runs while that thread waits for the pages it decodes: a Next
 // right after the first spread's display worker, before any event is
-// handled, finds its pages decoded at once.
+// handled, has its pages decoded without a wait of the look-ahead running
+// out on that paint. The clock stands still: no such wait runs out by
+// itself, however slow the machine.
 TEST(ViewWorkers, NextRightAfterADisplayWorkerDoesNotWaitForItsPaint) {
     const std::string path = fixtures::FreshTestFolder("next-at-once") + "/book.djvu";
     fixtures::DjvuDocRecipe recipe;
     recipe.pages = 8;
     ASSERT_TRUE(fixtures::MakeDjvuDocument(path, recipe));
+    const fixtures::StillClock clock;
     HostedView host;
     CLumenpaneCtrlView* view = host.view;
     ASSERT_EQ(view->OpenLocalFile(path), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) && timer.elapsed() < 10000)
+    QElapsedTimer giveUp;
+    giveUp.start();
+    while (view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread) && giveUp.elapsed() < 60000)
         platform::SleepMs(1);
     ASSERT_FALSE(view->m_threads.IsRunning(&CLumenpaneCtrlView::DisplayThread));
+    ASSERT_EQ(view->m_rendering.Count(), 1) << "the first spread's paint is posted and not yet run";
 
-    timer.restart();
     view->OnNextPage();
-    // Far below the look-ahead's 200 ms wait for each page, far above two
-    // decodings of these small pages.
-    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_EQ(view->m_rendering.WaitsRunOut(), 0);
     EXPECT_EQ(view->m_state.m_nLeftPage, 2);
 }
 
