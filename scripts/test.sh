@@ -28,6 +28,7 @@ if [ "${1:-}" != "--quick" ]; then
     run_suite build-asan -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_BENCH=OFF
   )
   (
+    bash scripts/build-tsan-djvu.sh
     # The first report ends the test process with exit code 66: the test fails.
     export TSAN_OPTIONS=suppressions=$root/tests/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=7
     run_suite build-tsan -DQF_TSAN=ON -DQF_SANITIZE=OFF -DQF_BENCH=OFF "-DQF_TEST_SUBSYSTEMS=viewer;pageturn;app"
