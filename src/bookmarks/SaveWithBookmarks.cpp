@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "bookmarks/BookmarkLabel.h"
@@ -24,10 +25,12 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
+#include "viewer/LibraryFilesLock.h"
 
 namespace {
 
 GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
+    const std::lock_guard<std::mutex> files(LibraryFilesLock());
     try {
         GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(FileUrlOfPath(path));
         if (editor && editor->is_init_ok()) return editor;
@@ -63,7 +66,11 @@ std::string MakeCopy(DJVU::DjVuDocEditor& editor, const std::string& destination
                      const std::vector<std::string>& sourceFiles, std::vector<PlannedFile>& copy) {
     platform::WaitCursor waitCursor;
     waitCursor.ShowNow();
-    const std::string failure = MakeCopyFiles(editor, destination, bundled, copy);
+    std::string failure;
+    {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
+        failure = MakeCopyFiles(editor, destination, bundled, copy);
+    }
     if (!failure.empty()) return failure;
     if (!bundled && IndexNameIsAComponentName(copy)) return "select different DjVu file name to save as";
     std::vector<std::string> paths;
@@ -98,6 +105,21 @@ bool MayReplaceFilesOf(const std::vector<PlannedFile>& copy, QWidget* owner) {
                                                         owner) == platform::MessageAnswer::Yes;
 }
 
+// The editor goes, whichever way the save leaves, under the lock of the library's file work.
+class LetGoUnderFilesLock {
+public:
+    explicit LetGoUnderFilesLock(GP<DJVU::DjVuDocEditor>& editor) : m_editor(editor) {}
+    ~LetGoUnderFilesLock() {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
+        m_editor = nullptr;
+    }
+    LetGoUnderFilesLock(const LetGoUnderFilesLock&) = delete;
+    LetGoUnderFilesLock& operator=(const LetGoUnderFilesLock&) = delete;
+
+private:
+    GP<DJVU::DjVuDocEditor>& m_editor;
+};
+
 std::string WriteCopy(const std::vector<PlannedFile>& copy) {
     platform::WaitCursor waitCursor;
     waitCursor.ShowNow();
@@ -117,7 +139,9 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     if (CollectBookmarks(list)) return;
     const std::string source = location.size() > 7 ? location.substr(7) : std::string();
 
+    // The view's decode worker reads the same file meanwhile, through the library's shared pools.
     GP<DJVU::DjVuDocEditor> editor = OpenEditableDocument(source);
+    const LetGoUnderFilesLock letGo(editor);
     if (!editor) {
         ShowBookmarkMessage(FormatText("fail to open djvu file %s", source.c_str()));
         return;
