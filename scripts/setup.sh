@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need: Debian packages and the DjVu library's C++ headers.
+# Installs what building and testing need: Debian packages and the DjVu library's C++ headers,
+# with its sources beside them for the ThreadSanitizer build (scripts/build-tsan-djvu.sh).
 # Safe to run again; does nothing slow when everything is already in place.
 set -euo pipefail
 
@@ -8,7 +9,7 @@ deps="$root/.deps"
 headers="$deps/djvulibre/libdjvu"
 
 packages=(cmake g++ make pkg-config qt6-base-dev libxcb-xkb-dev libdjvulibre-dev libdjvulibre-text
-          djvulibre-bin libgtest-dev libbenchmark-dev dpkg-dev fonts-baekmuk)
+          djvulibre-bin libgtest-dev libbenchmark-dev dpkg-dev patch fonts-baekmuk)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -33,7 +34,8 @@ fi
 
 version=$(dpkg-query -W -f='${Version}' libdjvulibre-dev)
 stamp="$deps/djvulibre/VERSION"
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] && [ -f "$headers/DjVuDocEditor.h" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] && [ -f "$headers/DjVuDocEditor.h" ] \
+   && [ -f "$headers/DjVuDocEditor.cpp" ]; then
   exit 0
 fi
 
@@ -61,7 +63,7 @@ apt_update
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "setup: fetching the headers of djvulibre $version"
+echo "setup: fetching the headers and sources of djvulibre $version"
 chmod 755 "$work"
 (cd "$work" && apt-get source -qq "djvulibre=$version" >/dev/null)
 srcdir=$(find "$work" -maxdepth 1 -type d -name 'djvulibre-*' | head -n 1)
@@ -69,6 +71,6 @@ srcdir=$(find "$work" -maxdepth 1 -type d -name 'djvulibre-*' | head -n 1)
 
 rm -rf "$deps/djvulibre"
 mkdir -p "$headers"
-cp "$srcdir"/libdjvu/*.h "$headers/"
+cp "$srcdir"/libdjvu/*.h "$srcdir"/libdjvu/*.cpp "$headers/"
 echo "$version" >"$stamp"
-echo "setup: headers in $headers"
+echo "setup: headers and sources in $headers"

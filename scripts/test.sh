@@ -31,7 +31,9 @@ asan() (
 tsan() (
   # The first report ends the test process with exit code 66: the test fails.
   export TSAN_OPTIONS=suppressions=$root/tests/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=7
-  run_suite "$1" -DQF_TSAN=ON -DQF_SANITIZE=OFF -DQF_BENCH=OFF "-DQF_TEST_SUBSYSTEMS=viewer;pageturn;app"
+  # That build links the DjVu library built with the sanitizer.
+  bash scripts/build-tsan-djvu.sh &&
+    run_suite "$1" -DQF_TSAN=ON -DQF_SANITIZE=OFF -DQF_BENCH=OFF "-DQF_TEST_SUBSYSTEMS=viewer;pageturn;app"
 )
 
 # Runs build $1 in directory $2 and notes how it went, with its time and

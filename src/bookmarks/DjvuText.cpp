@@ -4,6 +4,7 @@
 #include <DjVuMessageLite.h>
 #include <GException.h>
 #include <GURL.h>
+#include <MMX.h>
 
 #include "platform/TextCodec.h"
 
@@ -26,4 +27,5 @@ std::string LibraryErrorText(const DJVU::GException& error) {
 void LoadLibraryMessages() {
     DJVU::DjVuMessage::use_language();
     DJVU::DjVuMessageLite::create();
+    DJVU::MMXControl::enable_mmx();
 }

@@ -18,6 +18,8 @@ class GURL;
 // Has the library report its errors in the user's language, and loads its
 // message catalogue now, on the calling thread: the library loads it lazily
 // without a lock, and two of its threads reporting at once would both load it.
+// Its choice of processor instructions for wavelet images, made as lazily on
+// two rendering threads at once otherwise, is made here too.
 void LoadLibraryMessages();
 
 // The library's URL of a file given by its path in the user-interface code page.

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "bookmarks/BookmarkLabel.h"
@@ -25,10 +26,12 @@
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
 #include "viewer/DocumentFiles.h"
+#include "viewer/LibraryFilesLock.h"
 
 namespace {
 
 GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
+    const std::lock_guard<std::mutex> files(LibraryFilesLock());
     // The copy reads every component, also of pages the view has not shown and checked.
     const DJVU::GURL url = FileUrlOfPath(path);
     if (!DocumentCheck::WholeDocumentIsSafe(path, url)) return nullptr;
@@ -67,7 +70,11 @@ std::string MakeCopy(DJVU::DjVuDocEditor& editor, const std::string& destination
                      const std::vector<std::string>& sourceFiles, std::vector<PlannedFile>& copy) {
     platform::WaitCursor waitCursor;
     waitCursor.ShowNow();
-    const std::string failure = MakeCopyFiles(editor, destination, bundled, copy);
+    std::string failure;
+    {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
+        failure = MakeCopyFiles(editor, destination, bundled, copy);
+    }
     if (!failure.empty()) return failure;
     if (!bundled && IndexNameIsAComponentName(copy)) return "select different DjVu file name to save as";
     std::vector<std::string> paths;
@@ -107,6 +114,21 @@ bool MayReplaceFilesOf(std::vector<PlannedFile>& copy, QWidget* owner) {
     return true;
 }
 
+// The editor goes, whichever way the save leaves, under the lock of the library's file work.
+class LetGoUnderFilesLock {
+public:
+    explicit LetGoUnderFilesLock(GP<DJVU::DjVuDocEditor>& editor) : m_editor(editor) {}
+    ~LetGoUnderFilesLock() {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
+        m_editor = nullptr;
+    }
+    LetGoUnderFilesLock(const LetGoUnderFilesLock&) = delete;
+    LetGoUnderFilesLock& operator=(const LetGoUnderFilesLock&) = delete;
+
+private:
+    GP<DJVU::DjVuDocEditor>& m_editor;
+};
+
 std::string WriteCopy(const std::vector<PlannedFile>& copy) {
     platform::WaitCursor waitCursor;
     waitCursor.ShowNow();
@@ -126,7 +148,9 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     if (CollectBookmarks(list)) return;
     const std::string source = location.size() > 7 ? location.substr(7) : std::string();
 
+    // The view's decode worker reads the same file meanwhile, through the library's shared pools.
     GP<DJVU::DjVuDocEditor> editor = OpenEditableDocument(source);
+    const LetGoUnderFilesLock letGo(editor);
     if (!editor) {
         ShowBookmarkMessage(FormatText("fail to open djvu file %s", source.c_str()));
         return;

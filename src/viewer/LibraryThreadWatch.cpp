@@ -26,6 +26,13 @@ struct LibraryThreadWatch::Tally {
 
 namespace {
 
+// The library prints every document's errors and statuses to one stream of
+// its own, which it does not guard; its decoding threads report at once.
+std::mutex& LibraryErrorStreamLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // One per thread that reported to a watch: a thread-local object's
 // destructor runs when its thread ends, after everything the thread did.
 struct ThreadEndSignal {
@@ -102,11 +109,13 @@ void LibraryThreadWatch::notify_file_flags_changed(const DjVuFile* source, long 
 
 bool LibraryThreadWatch::notify_error(const DJVU::DjVuPort* source, const DJVU::GUTF8String& msg) {
     CountCallingThread();
+    const std::lock_guard<std::mutex> printing(LibraryErrorStreamLock());
     return DjVuSimplePort::notify_error(source, msg);
 }
 
 bool LibraryThreadWatch::notify_status(const DJVU::DjVuPort* source, const DJVU::GUTF8String& msg) {
     CountCallingThread();
+    const std::lock_guard<std::mutex> printing(LibraryErrorStreamLock());
     return DjVuSimplePort::notify_status(source, msg);
 }
 

@@ -23,6 +23,7 @@
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
 #include "viewer/DocumentFiles.h"
+#include "viewer/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
 #include "viewer/ViewHost.h"
@@ -243,6 +244,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     // renderings are: decoding ahead waits for them and for their paint.
     PendingRendering firstSpread(m_rendering);
     {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
         GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
         if (!page || !page->wait_for_complete_decode()) return -1;
         if (m_bClosing) return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewer/DecodedPage.h"
+#include "viewer/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/PrivateShapes.h"
 #include "viewer/SpreadLayout.h"
@@ -94,7 +95,7 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         if (ShouldStop()) return 1;
         if (!IsPagePending(page)) continue;
         if (page != leftPage && page != leftPage + 1 && !YieldToRendering()) return 1;
-        std::lock_guard<std::mutex> decoding(m_decodeLock);
+        std::scoped_lock decoding(m_decodeLock, LibraryFilesLock());
         // Another decode worker may have added it while this one waited.
         if (!IsPagePending(page)) continue;
         GP<DJVU::DjVuImage> image = m_state.AskPage(*document, page - 1);

@@ -1,0 +1,6 @@
+#include "viewer/LibraryFilesLock.h"
+
+std::mutex& LibraryFilesLock() {
+    static std::mutex lock;
+    return lock;
+}
