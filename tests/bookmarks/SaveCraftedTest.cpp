@@ -88,15 +88,10 @@ TEST(SaveCrafted, CraftedDocumentsAreRefusedBeforeTheCopyIsMade) {
         const std::string folder = root + "/case" + std::to_string(index++);
         std::filesystem::create_directories(folder);
         const std::string source = crafted.make(folder);
-        fixtures::SpawnRequest request;
-        request.argv = {"/proc/self/exe", "--gtest_filter=SaveCrafted.SaveThisDocument"};
-        request.environment = {std::string(kSourceVariable) + "=" + source,
-                               std::string(kBundledVariable) + "=" + (crafted.bundled ? "yes" : "no")};
-        // Only against a save blocked for good.
-        request.timeoutSeconds = 120;
-        const fixtures::ToolResult child = fixtures::Spawn(request);
-        EXPECT_EQ(child.exitCode, 0) << source << ": exit " << child.exitCode
-                                     << (child.signal ? " (signal " + std::to_string(child.signal) + ")" : "") << "\n"
-                                     << child.output.substr(child.output.size() - std::min<size_t>(child.output.size(), 4000));
+        // The give-up is only against a save blocked for good.
+        const fixtures::ToolResult child = fixtures::RunTestInChild(
+            "SaveCrafted.SaveThisDocument", {std::string(kSourceVariable) + "=" + source,
+                                             std::string(kBundledVariable) + "=" + (crafted.bundled ? "yes" : "no")});
+        EXPECT_EQ(child.exitCode, 0) << source << ": " << fixtures::DescribeEnd(child);
     }
 }

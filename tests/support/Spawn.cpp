@@ -1,5 +1,6 @@
 #include "support/Spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -144,6 +145,24 @@ ToolResult Spawn(const SpawnRequest& request) {
     }
     WaitFor(child, result);
     return result;
+}
+
+ToolResult RunTestInChild(const std::string& filter, const std::vector<std::string>& environment, int timeoutSeconds) {
+    SpawnRequest request;
+    request.argv = {"/proc/self/exe", "--gtest_filter=" + filter};
+    request.environment = environment;
+    request.timeoutSeconds = timeoutSeconds;
+    return Spawn(request);
+}
+
+std::string DescribeEnd(const ToolResult& child) {
+    auto last = [](const std::string& text) {
+        const size_t shown = 12000;
+        return text.substr(text.size() - std::min(text.size(), shown));
+    };
+    return "exit " + std::to_string(child.exitCode) +
+           (child.signal ? " (signal " + std::to_string(child.signal) + ")" : std::string()) + "\n" + last(child.output) +
+           last(child.errors);
 }
 
 }  // namespace fixtures

@@ -25,4 +25,13 @@ struct SpawnRequest {
 
 ToolResult Spawn(const SpawnRequest& request);
 
+// One test of this test program (a --gtest_filter) in a process of its own,
+// with `environment` added: a case that crashes or hangs fails only itself.
+ToolResult RunTestInChild(const std::string& filter, const std::vector<std::string>& environment,
+                          int timeoutSeconds = 120);
+
+// How a child ended, for a failure message: its exit code, the signal that
+// ended it, and the last of what it printed (enough for a sanitizer's report).
+std::string DescribeEnd(const ToolResult& child);
+
 }  // namespace fixtures

@@ -50,16 +50,9 @@ TEST(ViewDamagedClose, DamagedDocumentsOpenAndCloseInProcessesOfTheirOwn) {
     for (int run = 0; run < runs; ++run) {
         const std::string path = folder + "/damaged" + std::to_string(run) + ".djvu";
         fixtures::WriteFileBytes(path, Damaged(sources[run % 2], 1000 + run));
-        fixtures::SpawnRequest request;
-        request.argv = {"/proc/self/exe", "--gtest_filter=ViewDamagedClose.OpenThenCloseThisDocument"};
-        request.environment = {std::string(kDocumentVariable) + "=" + path};
-        request.timeoutSeconds = 60;
-        const fixtures::ToolResult child = fixtures::Spawn(request);
-        // Enough for a sanitizer's report.
-        const std::string tail = child.errors.substr(child.errors.size() - std::min<size_t>(child.errors.size(), 12000));
-        EXPECT_EQ(child.exitCode, 0) << path << ": exit " << child.exitCode
-                                     << (child.signal ? " (signal " + std::to_string(child.signal) + ")" : "") << "\n"
-                                     << tail;
+        const fixtures::ToolResult child = fixtures::RunTestInChild(
+            "ViewDamagedClose.OpenThenCloseThisDocument", {std::string(kDocumentVariable) + "=" + path}, 60);
+        EXPECT_EQ(child.exitCode, 0) << path << ": " << fixtures::DescribeEnd(child);
         if (HasFailure()) return;
         std::remove(path.c_str());
     }
