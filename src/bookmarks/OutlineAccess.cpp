@@ -38,7 +38,9 @@ bool get_bookmark_info(const DJVU::DjVuDocument& document, int i, int& nChild, D
 
 // The library's list can be walked in one pass only by its own encoder: the
 // entries are read from the outline chunk that the library decoded into it,
-// through the library's own pool of the document's bytes.
+// through the library's own pool of the document's bytes (a read of the
+// document's files, so under their lock), with the bound its open was
+// checked against.
 std::vector<OutlineEntryRead> get_all_bookmarks(const DJVU::DjVuDocument& document) {
     std::vector<OutlineEntryRead> entries;
     GP<DjVmNav> nav = document.get_djvm_nav();
