@@ -1,24 +1,19 @@
 #include "bookmarks/OutlineAccess.h"
 
-#include <BSByteStream.h>
 #include <ByteStream.h>
+#include <DataPool.h>
 #include <DjVmNav.h>
 #include <DjVuDocEditor.h>
 #include <DjVuDocument.h>
 #include <GException.h>
 
+#include <mutex>
+
+#include "viewer/LibraryFilesLock.h"
+#include "viewer/OutlineChunk.h"
+
 using DJVU::ByteStream;
 using DJVU::DjVmNav;
-
-namespace {
-
-std::string ReadText(ByteStream& in, size_t length) {
-    std::string text(length, '\0');
-    if (length > 0 && in.readall(text.data(), length) != length) G_THROW(ByteStream::EndOfFile);
-    return text;
-}
-
-}  // namespace
 
 bool has_no_bookmarks(const DJVU::DjVuDocument& document) {
     GP<DjVmNav> nav = document.get_djvm_nav();
@@ -42,26 +37,30 @@ bool get_bookmark_info(const DJVU::DjVuDocument& document, int i, int& nChild, D
 }
 
 // The library's list can be walked in one pass only by its own encoder: the
-// entries are taken from the outline chunk it makes, read field by field as
-// the library reads that chunk from a file.
+// entries are read from the outline chunk that the library decoded into it,
+// through the library's own pool of the document's bytes (a read of the
+// document's files, so under their lock), with the bound its open was
+// checked against.
 std::vector<OutlineEntryRead> get_all_bookmarks(const DJVU::DjVuDocument& document) {
     std::vector<OutlineEntryRead> entries;
     GP<DjVmNav> nav = document.get_djvm_nav();
     if (!nav || nav->getBookMarkCount() <= 0) return entries;
-    const GP<ByteStream> chunk = ByteStream::create();
-    nav->encode(chunk);
-    chunk->seek(0);
-    const GP<ByteStream> in = DJVU::BSByteStream::create(chunk);
-    const int count = static_cast<int>(in->read16());
-    entries.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        OutlineEntryRead entry;
-        const unsigned low = in->read8();
-        entry.nChild = static_cast<int>((in->read8() << 8) | low);
-        entry.stored.title = ReadText(*in, in->read16());
-        entry.stored.url = ReadText(*in, in->read24());
-        entries.push_back(std::move(entry));
+    const GP<DJVU::DataPool> pool = document.get_init_data_pool();
+    if (!pool) G_THROW(ByteStream::EndOfFile);
+    outline_chunk::Reading reading;
+    {
+        const std::lock_guard<std::mutex> files(LibraryFilesLock());
+        const GP<ByteStream> chunk = outline_chunk::Find(pool->get_stream());
+        if (!chunk) G_THROW(ByteStream::EndOfFile);
+        reading = outline_chunk::Read(chunk, outline_chunk::Texts::Keep);
     }
+    // Also when the file under the document's name is no longer the one the library read.
+    if (reading.verdict != outline_chunk::Verdict::Read ||
+        reading.entries.size() != static_cast<size_t>(nav->getBookMarkCount()))
+        G_THROW("The document's outline chunk is not the outline the library read");
+    entries.reserve(reading.entries.size());
+    for (outline_chunk::Entry& read : reading.entries)
+        entries.push_back(OutlineEntryRead{read.nChild, StoredOutlineEntry{std::move(read.title), std::move(read.url)}});
     return entries;
 }
 

@@ -25,8 +25,10 @@ struct OutlineEntryRead {
     StoredOutlineEntry stored;
 };
 // Every entry in order, read in one walk of the outline: get_bookmark_info
-// finds entry i by walking the library's list from its start. Raises the
-// library's errors.
+// finds entry i by walking the library's list from its start. The entries
+// are those of the document's file, as the library read them when it opened
+// the document. Raises the library's errors, and raises when the file's
+// outline is not the one in memory.
 std::vector<OutlineEntryRead> get_all_bookmarks(const DJVU::DjVuDocument& document);
 
 // Appends one entry at the end of the outline, creating the outline first when

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "viewer/FileBytes.h"
+#include "viewer/OutlineChunk.h"
 
 using DJVU::GURL;
 using DJVU::GUTF8String;
@@ -153,6 +154,7 @@ public:
     explicit Walk(std::unique_ptr<FileBytes> main) : m_main(std::move(main)) {}
 
     uint64_t MainSize() const { return m_main ? m_main->Size() : 0; }
+    GP<DJVU::ByteStream> MainStream() const { return StreamOfPart(*m_main, 0, m_main->Size()); }
 
     // Depth first from the component at `start`, with a stack of its own: a
     // chain of includes as long as the directory allows needs no deeper
@@ -312,8 +314,10 @@ std::shared_ptr<DocumentCheck> DocumentCheck::BeforeOpen(const std::string& path
     const GUTF8String first = walk.FirstChunk(&second);
     if (first == "FORM:DJVM") {
         // The library's open reads the directory and the outline of a
-        // bundle or an index; that of the oldest kind opens its first page.
-        return second == "DIR0" ? nullptr : check;
+        // bundle or an index, the outline whole; that of the oldest kind
+        // opens its first page.
+        if (second == "DIR0") return nullptr;
+        return outline_chunk::DocumentOutlineFits(walk.MainStream()) ? check : nullptr;
     }
     // The library's open of anything else reads the file as a page and what it includes.
     if (first.length() && !walk.Safe(url, FilesBeside(url, walk.MainSize()))) return nullptr;

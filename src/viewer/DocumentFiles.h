@@ -29,7 +29,8 @@ public:
     // `url`: null when its open already would recurse, block or read what
     // the check cannot answer for (the main file is not a regular file, a
     // document of one page includes in a circle or a pipe, a bundle of the
-    // oldest kind). A file that is missing or not a DjVu document at all is
+    // oldest kind, an outline chunk outside its bound or one the library
+    // fails on). A file that is missing or not a DjVu document at all is
     // left to the library, which refuses it.
     static std::shared_ptr<DocumentCheck> BeforeOpen(const std::string& path, const DJVU::GURL& url);
     ~DocumentCheck();

@@ -7,6 +7,7 @@
 #include <DjVuDocEditor.h>
 #include <DjVuDocument.h>
 
+#include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
 #include "bookmarks/OutlineText.h"
 #include "bookmarks/DjvuText.h"
@@ -88,6 +89,18 @@ TEST(OutlineAccess, ReadsOutlinesOfDocumentsWithAndWithoutOne) {
         EXPECT_EQ(std::string(title), "keep");
         EXPECT_EQ(std::string(url), "keep");
     }
+}
+
+// The library reads such a chunk without complaint; the text it holds for
+// the last target is the bytes the chunk has, at the length the chunk states.
+TEST(OutlineAccess, AnOutlineEndingInsideItsLastTargetReadsAsFarAsTheFileGoes) {
+    const std::string path = fixtures::FreshTestFolder("outline-access-cut") + "/doc.djvu";
+    ASSERT_TRUE(MakeBundleWithOutlineChunk(
+        path, CompressedOutline(DecodedOutline(2, {{0, "Whole", "#1"}, {0, "Cut", "#2", 1000}}))));
+    GP<DJVU::DjVuDocument> document = Open<DJVU::DjVuDocument>(path);
+    ASSERT_TRUE(document);
+    const std::vector<OutlineEntry> expected = {{0, "Whole", "#1"}, {0, "Cut", "#2"}};
+    EXPECT_EQ(ReadAllInOneWalk(*document), expected);
 }
 
 TEST(OutlineAccess, AnOutlineWithoutEntriesCountsAsNone) {

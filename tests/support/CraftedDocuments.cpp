@@ -155,3 +155,63 @@ bool MakeZeroFilledDocument(const std::string& path, const std::string& form) {
     fixtures::WriteFileBytes(path, header);
     return ::truncate(path.c_str(), static_cast<off_t>(header.size() + kZeros)) == 0;
 }
+
+std::string DecodedOutline(unsigned count, const std::vector<CraftedOutlineEntry>& entries) {
+    std::string decoded;
+    PutBigEndian(decoded, count, 2);
+    for (const CraftedOutlineEntry& entry : entries) {
+        decoded += static_cast<char>(entry.nChild & 0xff);  // the child count's low byte first
+        decoded += static_cast<char>((entry.nChild >> 8) & 0xff);
+        PutBigEndian(decoded, static_cast<uint32_t>(entry.title.size()), 2);
+        decoded += entry.title;
+        const long urlLength = entry.statedUrlLength >= 0 ? entry.statedUrlLength : static_cast<long>(entry.url.size());
+        PutBigEndian(decoded, static_cast<uint32_t>(urlLength), 3);
+        decoded += entry.url;
+    }
+    return decoded;
+}
+
+std::string CompressedOutline(const std::string& decoded) {
+    const GP<DJVU::ByteStream> compressed = DJVU::ByteStream::create();
+    {
+        const GP<DJVU::ByteStream> bzz = DJVU::BSByteStream::create(compressed, 1024);
+        bzz->writall(decoded.data(), decoded.size());
+    }
+    return BytesOf(*compressed);
+}
+
+bool MakeBundleWithOutlineChunk(const std::string& path, const std::string& chunk) {
+    std::string bundle = fixtures::ReadFileBytes(fixtures::SampleDocument(kSample));
+    auto bigEndian = [&bundle](size_t at, int bytes) {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = (value << 8) | static_cast<unsigned char>(bundle[at + i]);
+        return value;
+    };
+    // "AT&TFORM", length, "DJVMDIRM", length, then the directory: its
+    // version, its count of components and their offsets in the file.
+    if (bundle.size() < 27 || bundle.compare(0, 8, "AT&TFORM") != 0 || bundle.compare(12, 8, "DJVMDIRM") != 0) {
+        ADD_FAILURE() << "the sample is not a bundle";
+        return false;
+    }
+    const uint32_t directorySize = bigEndian(20, 4);
+    const size_t directoryEnd = 24 + directorySize + (directorySize & 1);
+    if (bundle.compare(directoryEnd, 4, "NAVM") == 0) {
+        ADD_FAILURE() << "the sample has an outline already";
+        return false;
+    }
+    std::string inserted = "NAVM";
+    PutBigEndian(inserted, static_cast<uint32_t>(chunk.size()), 4);
+    inserted += chunk + std::string(chunk.size() & 1, '\0');
+    auto putAt = [&bundle](size_t at, uint32_t value) {
+        std::string bytes;
+        PutBigEndian(bytes, value, 4);
+        bundle.replace(at, 4, bytes);
+    };
+    const uint32_t shift = static_cast<uint32_t>(inserted.size());
+    const uint32_t components = bigEndian(25, 2);
+    for (uint32_t i = 0; i < components; ++i) putAt(27 + 4 * i, bigEndian(27 + 4 * i, 4) + shift);
+    putAt(8, bigEndian(8, 4) + shift);
+    bundle.insert(directoryEnd, inserted);
+    fixtures::WriteFileBytes(path, bundle);
+    return true;
+}

@@ -34,3 +34,21 @@ std::string CraftedPage(const std::vector<std::string>& includes);
 // A DjVu header of `form` ("DJVU", "DJVM") at `path` followed by 64 MiB of
 // zero bytes, which take no disk. False when the file cannot be made.
 bool MakeZeroFilledDocument(const std::string& path, const std::string& form);
+
+// One outline entry as an outline chunk (NAVM) holds it.
+struct CraftedOutlineEntry {
+    unsigned nChild = 0;
+    std::string title;
+    std::string url;
+    // When not -1: the target's length as the chunk states it, whatever `url` holds.
+    long statedUrlLength = -1;
+};
+
+// The decoded bytes of an outline chunk that states `count` entries and holds these.
+std::string DecodedOutline(unsigned count, const std::vector<CraftedOutlineEntry>& entries);
+// An outline chunk's bytes that decode to `decoded`, made by the library's encoder.
+std::string CompressedOutline(const std::string& decoded);
+// The two-page sample bundle with `chunk` as its outline chunk, right after
+// its directory as the library writes it, at `path`. False (with a test
+// failure added) when it cannot be made.
+bool MakeBundleWithOutlineChunk(const std::string& path, const std::string& chunk);
