@@ -49,8 +49,7 @@ bool IsUtf8Text(std::string_view text) {
 }
 
 // The file's lines, each ended by LF, CR LF or a lone CR: the export writes
-// every line break inside a label as a blank, so none of them is ever part of
-// a label read back.
+// every line break inside a label as \r or \n, so none of them ends a line.
 class FileLines {
 public:
     explicit FileLines(std::istream& file) : m_file(file) {}
