@@ -94,6 +94,7 @@ public:
     void ShowDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records) override;
     int SelectedBookmarkPage() const override;
     void ClearSelectedBookmarkPage() override;
+    bool TreeHasKeyboard() const override;
     void SetDocumentTitle(const std::string& location) override;
     void PassSetCursor(QWidget* window, int hitTest, int message) override;
     // What the bookmark tree asks of its host.

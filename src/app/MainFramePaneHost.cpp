@@ -67,6 +67,13 @@ void CMainFrame::ClearSelectedBookmarkPage() {
     if (CLeftView* tree = GetLeftView()) tree->m_nSelectedPage = -1;
 }
 
+// The window's focus child, which it keeps also while another window is active.
+bool CMainFrame::TreeHasKeyboard() const {
+    const CLeftView* tree = GetLeftView();
+    const QWidget* focus = focusWidget();
+    return tree && focus && (focus == tree || tree->isAncestorOf(focus));
+}
+
 void CMainFrame::SetDocumentTitle(const std::string& location) {
     if (m_pDocument) m_pDocument->SetTitle(location);
 }

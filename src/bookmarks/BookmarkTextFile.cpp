@@ -48,24 +48,8 @@ bool IsUtf8Text(std::string_view text) {
     return true;
 }
 
-// A label as one line of the file: each line break in it (CR LF, LF or a lone
-// CR, the three that end a line when the file is read) becomes a blank, and a
-// bookmark without a page (its label ends in the bare '#') is written with
-// the target -1, which the import reads back to the bare '#'.
-std::string LineOfLabel(const std::string& label) {
-    std::string line;
-    line.reserve(label.size() + 2);
-    for (size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '\r' && i + 1 < label.size() && label[i + 1] == '\n') continue;
-        line += (label[i] == '\r' || label[i] == '\n') ? ' ' : label[i];
-    }
-    if (!line.empty() && line.back() == '#') line += "-1";
-    return line;
-}
-
 // The file's lines, each ended by LF, CR LF or a lone CR: the export writes
-// every line break inside a label as a blank, so none of them is ever part of
-// a label read back.
+// every line break inside a label as \r or \n, so none of them ends a line.
 class FileLines {
 public:
     explicit FileLines(std::istream& file) : m_file(file) {}
@@ -98,8 +82,18 @@ std::optional<int> LeadingCount(std::string_view text) {
     return ReadLeadingInt(text);
 }
 
-// One bookmark line; none when it breaks the rules.
-std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
+// Where the title starts: after the first blank that directly follows a
+// digit, searched from the second character on; none when there is none.
+std::optional<size_t> TitleStart(std::string_view head) {
+    size_t blank = 1;
+    while (blank < head.size() && !(head[blank] == ' ' && IsDigit(head[blank - 1]))) ++blank;
+    if (blank >= head.size()) return std::nullopt;
+    return blank + 1;
+}
+
+// A line the rules read: "<count> <title> #<page>", the page 1 or more or -1
+// (the bare '#'); none when the line breaks the rules.
+std::optional<BOOKMARKITEM> ParsePlainLine(const std::string& line) {
     const size_t hash = line.rfind('#');
     if (hash == std::string::npos || hash == 0) return std::nullopt;
 
@@ -113,13 +107,75 @@ std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
     const std::string_view head = std::string_view(line).substr(0, hash);
     const std::optional<int> count = LeadingCount(head);
     if (!count) return std::nullopt;
-
-    size_t blank = 1;
-    while (blank < head.size() && !(head[blank] == ' ' && IsDigit(head[blank - 1]))) ++blank;
-    if (blank >= head.size()) return std::nullopt;
-    std::string title(head.substr(blank + 1));
+    const std::optional<size_t> titleStart = TitleStart(head);
+    if (!titleStart) return std::nullopt;
+    std::string title(head.substr(*titleStart));
     if (!title.empty() && title.back() == ' ') title.pop_back();
     return BOOKMARKITEM{*count, title + " " + token};
+}
+
+// A label that the rules would not give back as it is (no page they accept,
+// text after the target, no blank before the '#', the target -1, a line
+// break) is written whole and marked by a '#' at the end of its line, with
+// backslash, CR and LF written as \\, \r and \n. The rules refuse every line
+// that ends in '#' and the plain form never ends in one (a bare '#' is written
+// "#-1"), so the files written before read as they always did.
+constexpr char kWholeLabelMark = '#';
+
+std::string EscapedLabel(const std::string& label) {
+    std::string text;
+    text.reserve(label.size() + 1);
+    for (const char c : label) {
+        if (c == '\\') text += "\\\\";
+        else if (c == '\r') text += "\\r";
+        else if (c == '\n') text += "\\n";
+        else text += c;
+    }
+    return text;
+}
+
+std::string UnescapedLabel(std::string_view text) {
+    std::string label;
+    label.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+            label += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            label += text[i];
+        }
+    }
+    return label;
+}
+
+// "<count> <label>#", the label written whole.
+std::optional<BOOKMARKITEM> ParseWholeLabelLine(std::string_view line) {
+    const std::string_view head = line.substr(0, line.size() - 1);
+    const std::optional<int> count = LeadingCount(head);
+    if (!count) return std::nullopt;
+    const std::optional<size_t> titleStart = TitleStart(head);
+    if (!titleStart) return std::nullopt;
+    return BOOKMARKITEM{*count, UnescapedLabel(head.substr(*titleStart))};
+}
+
+// One bookmark line; none when it breaks the rules.
+std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
+    if (!line.empty() && line.back() == kWholeLabelMark) return ParseWholeLabelLine(line);
+    return ParsePlainLine(line);
+}
+
+// The line of one bookmark: its count, a blank and its label as the rules
+// read it back, a bare '#' written "#-1"; the label written whole where the
+// rules would change it.
+std::string LineOfBookmark(const BOOKMARKITEM& item) {
+    const std::string count = std::to_string(item.nChild) + " ";
+    std::string plain = count + item.strText;
+    if (!plain.empty() && plain.back() == '#') plain += "-1";
+    const bool oneLine = plain.find_first_of("\r\n") == std::string::npos;
+    const std::optional<BOOKMARKITEM> read = ParsePlainLine(plain);
+    if (oneLine && read && read->nChild == item.nChild && read->strText == item.strText) return plain;
+    return count + EscapedLabel(item.strText) + kWholeLabelMark;
 }
 
 }  // namespace
@@ -127,7 +183,7 @@ std::optional<BOOKMARKITEM> ParseBookmarkLine(const std::string& line) {
 std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list) {
     std::string text = std::string(kHeader) + "\n";
     for (size_t i = 1; i < list.size(); ++i)
-        text += std::to_string(list[i].nChild) + " " + LineOfLabel(list[i].strText) + "\n";
+        text += LineOfBookmark(list[i]) + "\n";
     return text + kEndLine;
 }
 

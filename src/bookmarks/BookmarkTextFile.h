@@ -9,8 +9,10 @@
 #include "bookmarks/BookmarkItem.h"
 
 // The file's text for a pre-order list whose element 0 is the root, which is
-// left out. Line breaks inside a label become blanks, one line per bookmark;
-// a label that ends in the bare '#' (no page) is written ending in "#-1".
+// left out; one line per bookmark, which reads back to the same child count
+// and label. A label that ends in the bare '#' (no page) is written ending in
+// "#-1"; one that the line rules would read otherwise is written whole, with
+// a '#' at the end of its line.
 std::string FormatBookmarkFile(const std::vector<BOOKMARKITEM>& list);
 
 // Reads the bookmark lines up to "</body>" into records (a list without root

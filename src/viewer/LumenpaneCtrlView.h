@@ -121,6 +121,9 @@ public:
     void OnShiftRight();
     int GoToPageFromTree(int page);
     int AlignPageToSpread(int page);
+    // The keyboard comes to the view after its moves, zooms and turns, except
+    // from the bookmark tree, which keeps it.
+    void TakeKeyboard();
 
     // Painting.
     void OnDraw(QPainter& painter);

@@ -33,6 +33,9 @@ public:
     virtual void ShowDocumentBookmarks(int pageCount, int noOutline, int count, const DOCBOOKMARK* records) = 0;
     virtual int SelectedBookmarkPage() const = 0;
     virtual void ClearSelectedBookmarkPage() = 0;
+    // Whether the keyboard is in the bookmark tree. The view's moves leave it
+    // there: only F6, Shift+F6 and clicks take it from one pane to the other.
+    virtual bool TreeHasKeyboard() const = 0;
 
     // The open document's address becomes the framework document's title.
     virtual void SetDocumentTitle(const std::string& location) = 0;

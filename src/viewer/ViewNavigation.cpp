@@ -45,7 +45,7 @@ void FitReset(View& view) {
     view.ComputeSpreadLayout();
     view.ApplyFitRule();
     view.UpdateScrollLimits();
-    view.setFocus(Qt::OtherFocusReason);
+    view.TakeKeyboard();
 }
 
 // Asks a running pan and display worker to stop; does not wait for them.
@@ -118,7 +118,7 @@ void CLumenpaneCtrlView::OnNextPage() {
     if (!StartTurnDisplay(*this, true) || !StartDecoder(*this, 0)) return;
     UpdateScrollLimits();
     if (m_state.m_nLeftPage <= n) SelectPageEntry(*this, m_state.m_nLeftPage - 1);
-    setFocus(Qt::OtherFocusReason);
+    TakeKeyboard();
 }
 
 void CLumenpaneCtrlView::OnPrevPage() {
@@ -138,7 +138,7 @@ void CLumenpaneCtrlView::OnPrevPage() {
     StopWorkers(*this);
     if (!StartTurnDisplay(*this, true) || !StartDecoder(*this, 0)) return;
     SelectPageEntry(*this, m_state.m_nLeftPage > 0 ? m_state.m_nLeftPage - 1 : 0);
-    setFocus(Qt::OtherFocusReason);
+    TakeKeyboard();
 }
 
 void CLumenpaneCtrlView::OnFirstPage() {
@@ -160,7 +160,7 @@ void CLumenpaneCtrlView::OnFirstPage() {
     StopWorkers(*this);
     if (!StartTurnDisplay(*this, record) || !StartDecoder(*this, 0)) return;
     SelectPageEntry(*this, 0);
-    setFocus(Qt::OtherFocusReason);
+    TakeKeyboard();
 }
 
 void CLumenpaneCtrlView::OnLastPage() {
@@ -187,7 +187,7 @@ void CLumenpaneCtrlView::OnLastPage() {
     if (!StartTurnDisplay(*this, record) || !StartDecoder(*this, 0)) return;
     UpdateScrollLimits();
     SelectPageEntry(*this, n - 1);
-    setFocus(Qt::OtherFocusReason);
+    TakeKeyboard();
 }
 
 // The spread moves one page forward; no turn, the zoom stays.
@@ -202,7 +202,7 @@ void CLumenpaneCtrlView::OnShiftLeft() {
     if (!StartDisplay(*this, 2)) return;
     UpdateScrollLimits();
     if (left <= n) SelectPageEntry(*this, left - 1);
-    setFocus(Qt::OtherFocusReason);
+    TakeKeyboard();
 }
 
 // The spread moves one page back; no turn, the zoom stays.
@@ -216,6 +216,11 @@ void CLumenpaneCtrlView::OnShiftRight() {
     if (!StartDisplay(*this, 2)) return;
     UpdateScrollLimits();
     SelectPageEntry(*this, left > 0 ? left - 1 : 0);
+    TakeKeyboard();
+}
+
+void CLumenpaneCtrlView::TakeKeyboard() {
+    if (m_pFrame && m_pFrame->TreeHasKeyboard()) return;
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -28,7 +28,7 @@ void CLumenpaneCtrlView::ComposeShownImage() {
 void CLumenpaneCtrlView::RestoreInput() {
     m_bInputReady = 1;
     if (m_bClosing) return;
-    QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { TakeKeyboard(); }, Qt::QueuedConnection);
 }
 
 CLumenpaneCtrlView::TurnOutcome CLumenpaneCtrlView::RunRecordedTurn(uint32_t elapsed) {

@@ -34,7 +34,7 @@ bool CLumenpaneCtrlView::StartDisplayAfterZoom() {
         m_bInputReady = 1;
         return false;
     }
-    setFocus();
+    TakeKeyboard();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QTreeWidgetItemIterator>
+
 #include "bookmarks/BookmarkTextFile.h"
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/LeftView.h"
@@ -36,12 +38,23 @@ std::string Describe(const std::vector<BOOKMARKITEM>& list) {
 
 const std::vector<BOOKMARKITEM> kTree = {{2, "A #1"}, {0, "B #2"}, {0, "C #3"}, {0, "D #4"}};
 
+// Gives the bookmarks under the root these labels, in pre-order, as an edit in place ends.
+void RenameInPreorder(CLeftView& view, const std::vector<std::string>& labels) {
+    QTreeWidgetItemIterator it(view.topLevelItem(0)->child(0));
+    for (const std::string& label : labels) {
+        ASSERT_NE(*it, nullptr);
+        view.OnEndLabelEdit(*it, QString::fromStdString(label));
+        ASSERT_EQ((*it)->text(0).toStdString(), label);
+        ++it;
+    }
+}
+
 }  // namespace
 
 TEST(BookmarkTextFile, ExportFormatIsOneLinePerBookmarkBetweenBodyLines) {
     const std::vector<BOOKMARKITEM> list = {
         {2, "My Bookmark"}, {2, "A #1"}, {0, "B #2"}, {0, "Two\r\nlines\nhere #3"}, {0, "D #4"}};
-    EXPECT_EQ(FormatBookmarkFile(list), "<body>\n2 A #1\n0 B #2\n0 Two lines here #3\n0 D #4\n</body>");
+    EXPECT_EQ(FormatBookmarkFile(list), "<body>\n2 A #1\n0 B #2\n0 Two\\r\\nlines\\nhere #3#\n0 D #4\n</body>");
 }
 
 TEST(BookmarkTextFile, ValidLinesGiveTheirRecords) {
@@ -306,17 +319,31 @@ TEST(BookmarkTextFile, EveryImportedTreeSurvivesExportAndImportCycles) {
         const char* what;
         std::vector<BOOKMARKITEM> tree;  // records without the root; used when file is empty
         std::string file;
+        std::vector<std::string> renames;  // new labels of the tree's bookmarks, in pre-order
     };
+    const std::vector<BOOKMARKITEM> fiveAtOne = {{1, "a #1"}, {1, "b #1"}, {0, "c #1"}, {0, "d #1"}, {0, "e #1"}};
     const Start starts[] = {
-        {"bookmarks without a page", {{1, "Part #"}, {0, "Gone #-1"}, {0, "x #5 #"}, {0, "Two  #"}}, ""},
-        {"line breaks in labels", {{1, "Line\rbreak #1"}, {0, "CR\r\nLF #2"}, {0, "LF\nonly #3"}}, ""},
+        {"bookmarks without a page", {{1, "Part #"}, {0, "Gone #-1"}, {0, "x #5 #"}, {0, "Two  #"}}, "", {}},
+        {"line breaks in labels", {{1, "Line\rbreak #1"}, {0, "CR\r\nLF #2"}, {0, "LF\nonly #3"}}, "", {}},
         {"nested, with '#' and blanks in titles",
          {{2, "Глава 1 #1"}, {1, "1.1 C# и #2"}, {0, "deep #3"}, {0, "1.2  two blanks #4"}, {0, "Tight#5"},
           {0, "tab\t#6"}, {0, " #7"}, {0, "#"}, {0, "a ##"}},
-         ""},
-        {"a file with lone CRs", {}, "<body>\r\n1 A #1\r0 B #2\r\n0 C #-1\r</body>"},
-        {"a file with page-less lines", {}, "<body>\n0 A #-1\n1 B #-1 note\n0 C #3x\n</body>\n"},
-        {"a file of other forms", {}, "<body>header\n+1 Signed #1\n-2 Neg #2\n  0 Lead #3\n0 Tail #4 dropped\n</body>"},
+         "",
+         {}},
+        {"renamed to targets the line rules refuse",
+         fiveAtOne,
+         "",
+         {"Plain no target", "Zero #0", "Alpha #abc", "Minus #-1", "#"}},
+        {"renamed to page names and other texts",
+         fiveAtOne,
+         "",
+         {"Cover #p0001.djvu", "Neg #-2", "Tail #5 kept", "back\\slash #\\n", "Ends in#"}},
+        {"a file with lone CRs", {}, "<body>\r\n1 A #1\r0 B #2\r\n0 C #-1\r</body>", {}},
+        {"a file with page-less lines", {}, "<body>\n0 A #-1\n1 B #-1 note\n0 C #3x\n</body>\n", {}},
+        {"a file of other forms",
+         {},
+         "<body>header\n+1 Signed #1\n-2 Neg #2\n  0 Lead #3\n0 Tail #4 dropped\n</body>",
+         {}},
     };
     const std::string folder = fixtures::FreshTestFolder("bookmark-file-cycles");
     const std::string path = folder + "/marks.txt";
@@ -326,8 +353,11 @@ TEST(BookmarkTextFile, EveryImportedTreeSurvivesExportAndImportCycles) {
     for (const Start& start : starts) {
         SCOPED_TRACE(start.what);
         // The tree an import accepts first: of the file, or of the tree's own export.
+        std::vector<BOOKMARKITEM> made;
         if (start.file.empty()) {
             view.InsertBookmarkToTreeCtrl(start.tree);
+            RenameInPreorder(view, start.renames);
+            made = ListOf(view);
             dialogs.AnswerFile(path);
             view.ExportBookmarkFile();
         } else {
@@ -348,6 +378,10 @@ TEST(BookmarkTextFile, EveryImportedTreeSurvivesExportAndImportCycles) {
             ASSERT_TRUE(dialogs.MessageTexts().empty()) << dialogs.MessageTexts().front() << "\n" << exported;
             const std::vector<BOOKMARKITEM> tree = ListOf(view);
             if (cycle == 0) {
+                // A tree of the program comes back as it was made, labels and targets alike.
+                if (!made.empty()) {
+                    EXPECT_TRUE(SameList(tree, made)) << Describe(tree) << "\nmade:\n" << Describe(made);
+                }
                 firstTree = tree;
                 firstExport = exported;
                 continue;
@@ -358,13 +392,14 @@ TEST(BookmarkTextFile, EveryImportedTreeSurvivesExportAndImportCycles) {
     }
 }
 
-// A bookmark without a page is written with the target -1, which reads back to the bare '#'.
+// A bookmark without a page is written with the target -1, which reads back to the bare '#';
+// a label that ends in "#-1" itself is written whole, so that it too comes back as it was.
 TEST(BookmarkTextFile, ABookmarkWithoutAPageIsWrittenInAFormTheImportReadsBack) {
     const std::string exported =
         FormatBookmarkFile({{2, "My Bookmark"}, {1, "Part #"}, {0, "Gone #-1"}, {0, "Kept #3"}});
-    EXPECT_EQ(exported, "<body>\n1 Part #-1\n0 Gone #-1\n0 Kept #3\n</body>");
+    EXPECT_EQ(exported, "<body>\n1 Part #-1\n0 Gone #-1#\n0 Kept #3\n</body>");
     std::istringstream file(exported);
     std::vector<BOOKMARKITEM> records;
     EXPECT_EQ(ReadBookmarkLines(file, records), 0);
-    EXPECT_TRUE(SameList(records, {{1, "Part #"}, {0, "Gone #"}, {0, "Kept #3"}})) << Describe(records);
+    EXPECT_TRUE(SameList(records, {{1, "Part #"}, {0, "Gone #-1"}, {0, "Kept #3"}})) << Describe(records);
 }

@@ -83,6 +83,7 @@ TEST(LongLabel, TheTreeMeasuresTheShownTextAndKeepsTheWholeLabel) {
     const std::string path = fixtures::FreshTestFolder("long-label") + "/marks.txt";
     dialogs.AnswerFile(path);
     view.ExportBookmarkFile();
+    // The address is no page the line rules read: that label is written whole, marked by its line's last '#'.
     EXPECT_EQ(fixtures::ReadFileBytes(path),
-              "<body>\n0 Short #1\n0 Site " + address + "\n0 " + title + " #2\n</body>");
+              "<body>\n0 Short #1\n0 Site " + address + "#\n0 " + title + " #2\n</body>");
 }

@@ -36,6 +36,7 @@ struct RecordingHost : ViewHost {
     }
     int SelectedBookmarkPage() const override { return -1; }
     void ClearSelectedBookmarkPage() override {}
+    bool TreeHasKeyboard() const override { return false; }
     void SetDocumentTitle(const std::string& location) override { calls.push_back("title " + location); }
     void PassSetCursor(QWidget*, int, int) override {}
 
