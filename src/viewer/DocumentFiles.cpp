@@ -9,6 +9,8 @@
 #include <GURL.h>
 #include <IFFByteStream.h>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <optional>
@@ -148,21 +150,45 @@ private:
     GP<DJVU::DataPool> m_main;
 };
 
-// A pool's stream that counts what the check reads through it.
-class CountedStream : public DJVU::ByteStream {
+// A pool's stream read ahead in windows, counting what the check reads
+// through it: a walk over a component's chunks asks for a few bytes at many
+// nearby offsets, and the library's pool of a part opens its file anew for
+// each read.
+class WindowedStream : public DJVU::ByteStream {
 public:
-    CountedStream(const GP<DJVU::ByteStream>& stream, uint64_t* count) : m_stream(stream), m_count(count) {}
+    WindowedStream(const GP<DJVU::ByteStream>& stream, uint64_t* count) : m_stream(stream), m_count(count) {}
     size_t read(void* buffer, size_t size) override {
-        const size_t length = m_stream->read(buffer, size);
-        *m_count += length;
+        if (m_where < m_windowStart || m_where >= m_windowStart + m_window.size()) {
+            m_window.resize(kWindowBytes);
+            m_stream->seek(m_where, SEEK_SET);
+            m_window.resize(m_stream->readall(&m_window[0], kWindowBytes));
+            m_windowStart = m_where;
+            *m_count += m_window.size();
+            if (m_window.empty()) return 0;
+        }
+        const size_t length = std::min(size, static_cast<size_t>(m_windowStart + m_window.size() - m_where));
+        std::memcpy(buffer, m_window.data() + (m_where - m_windowStart), length);
+        m_where += length;
         return length;
     }
-    long tell() const override { return m_stream->tell(); }
-    int seek(long offset, int whence, bool nothrow) override { return m_stream->seek(offset, whence, nothrow); }
+    long tell() const override { return m_where; }
+    int seek(long offset, int whence, bool nothrow) override {
+        const long base = whence == SEEK_CUR ? m_where : whence == SEEK_END ? m_stream->size() : 0;
+        if (base + offset < 0) {
+            if (nothrow) return -1;
+            G_THROW("ByteStream.seek_error2");
+        }
+        m_where = base + offset;
+        return 0;
+    }
 
 private:
+    static constexpr size_t kWindowBytes = 4096;
     GP<DJVU::ByteStream> m_stream;
     uint64_t* m_count;
+    std::string m_window;
+    long m_windowStart = 0;
+    long m_where = 0;
 };
 
 std::string KeyOf(const GURL& url) { return static_cast<const char*>(url.get_string()); }
@@ -228,7 +254,7 @@ public:
     }
 
 private:
-    GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return new CountedStream(pool->get_stream(), &m_bytesRead); }
+    GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return new WindowedStream(pool->get_stream(), &m_bytesRead); }
 
     // The components that the one at `url` includes, one for each of its
     // include chunks that the library follows; none when it cannot be
