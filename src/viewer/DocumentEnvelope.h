@@ -15,4 +15,44 @@ namespace envelope {
 // size bounds its memory.
 constexpr uint64_t kMaxOutlineBytes = 16u << 20;
 
+// The directory (DIRM) as decoded: sizes, flags, ids, names and titles of
+// every component. A book of 3,000 pages with titles takes well under
+// 100 KiB (and the count of components is 16 bits). The library gathers
+// the decoded names by growing one array a KiB at a time, which costs the
+// square of their size.
+constexpr uint64_t kMaxDirectoryBytes = 1u << 20;
+
+// Levels of include chunks below a page: real pages include a shared
+// dictionary or annotation, which rarely include anything again. The
+// library follows each level in about eleven nested calls of its own, on
+// the stack of whichever thread asks for the page.
+constexpr int kMaxIncludeDepth = 16;
+
+// Include paths from one page, the page itself counted: every path, not
+// every component, since the library's picture getters walk each path
+// anew. Real pages have two or three.
+constexpr uint64_t kMaxIncludePaths = 256;
+
+// Include chunks in one component: real ones have one or two.
+constexpr int kMaxIncludeChunks = 64;
+
+// Chunks in one component: a page holds its information, text, annotation,
+// a mask and a few slices of each layer, a few dozen at most. The library
+// looks its chunks up by counting from the first, the square of their count.
+constexpr int kMaxChunks = 1024;
+
+// Pages named by the index of a document of the oldest indexed kind: the
+// library checks each name against all before it, the square of their count.
+// Those documents are of short books; bundles hold the long ones.
+constexpr int kMaxIndexedPages = 10000;
+
+// Pixels of a page or a picture in it (page information, IW44 layers, MMR
+// masks), each side rounded up to 32 as the wavelet coder's blocks round
+// it. The library computes pixel counts in int: IW44Image::Map's block
+// count (bw*bh) and its reconstruction buffer, and GBitmap::init's
+// npixels, overflow at 2^31, where the renderer writes past its blocks.
+// Half that keeps a margin; a page of 20,000 by 20,000 pixels (1,200 dpi
+// on 16 inches) is 0.4 * 2^30.
+constexpr uint64_t kMaxPicturePixels = 1ull << 30;
+
 }  // namespace envelope

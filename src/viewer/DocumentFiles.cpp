@@ -1,6 +1,7 @@
 #include "viewer/DocumentFiles.h"
 
 #include <ByteStream.h>
+#include <DataPool.h>
 #include <DjVmDir.h>
 #include <DjVuDocument.h>
 #include <GException.h>
@@ -8,13 +9,17 @@
 #include <GURL.h>
 #include <IFFByteStream.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "viewer/ChunksInside.h"
 #include "viewer/FileBytes.h"
+#include "viewer/IncludeGraph.h"
 #include "viewer/OutlineChunk.h"
 
 using DJVU::GURL;
@@ -22,33 +27,46 @@ using DJVU::GUTF8String;
 
 namespace {
 
-// The library reads an include chunk's text whole and then strips it in
-// steps that each copy it; no name is anywhere near this long.
-constexpr int kMaxIncludeBytes = 16 * 1024;
-
-// Where the library takes a component's bytes from.
+// Where the library takes a component's bytes from: its own data pool for
+// it, made as it makes it.
 struct Source {
     enum class Kind {
-        Nothing,   // the library finds no bytes for it and reads none
-        MainPart,  // a part of the document's own file
-        File,      // a file of its own
-        Refuse,    // something the check cannot answer for
+        Nothing,  // the library finds no bytes for it and reads none
+        Pool,     // the library's pool of the component's bytes
+        Refuse,   // something the check cannot answer for
     };
     Kind kind = Kind::Nothing;
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    std::string path;
+    GP<DJVU::DataPool> pool;
 
-    static Source Refused() { return Source{Kind::Refuse, 0, 0, std::string()}; }
-    static Source Part(uint64_t offset, uint64_t size) { return Source{Kind::MainPart, offset, size, std::string()}; }
+    static Source Refused() { return Source{Kind::Refuse, nullptr}; }
+    static Source Of(const GP<DJVU::DataPool>& pool) { return pool ? Source{Kind::Pool, pool} : Source{}; }
 };
 
+// A name the library reads from standard input rather than from a file:
+// its file pool and its file stream both take "-" so, also spelled %2D.
+bool ReadsStandardInput(const GURL& url) { return url.is_local_file_url() && url.fname() == "-"; }
+
 // A component read from a file of its own: the library opens the file that
-// the URL names, which the check reads only beside the document.
+// the URL names, which the check reads only beside the document and only
+// when it is a regular file.
 Source FileOfUrl(const GURL& url, const GURL& documentUrl) {
     if (!url.is_local_file_url()) return Source{};
-    if (url.base() != documentUrl.base()) return Source::Refused();
-    return Source{Source::Kind::File, 0, 0, static_cast<const char*>(url.NativeFilename())};
+    if (url.base() != documentUrl.base() || ReadsStandardInput(url)) return Source::Refused();
+    std::unique_ptr<FileBytes> file;
+    switch (FileBytes::Open(static_cast<const char*>(url.NativeFilename()), &file)) {
+    case FileBytes::Kind::Missing:
+        return Source{};
+    case FileBytes::Kind::NotRegular:
+        return Source::Refused();
+    case FileBytes::Kind::Regular:
+        break;
+    }
+    try {
+        return Source::Of(DJVU::DataPool::create(url));
+    } catch (const DJVU::GException&) {
+        // The library cannot open it either.
+        return Source{};
+    }
 }
 
 // The library's answers for the components of one document: the URL a
@@ -66,26 +84,26 @@ public:
 // names them.
 class FilesBeside : public Answers {
 public:
-    FilesBeside(const GURL& documentUrl, uint64_t size) : m_url(documentUrl), m_size(size) {}
+    FilesBeside(const GURL& documentUrl, const GP<DJVU::DataPool>& main) : m_url(documentUrl), m_main(main) {}
     GURL UrlOfName(const GUTF8String& name) const override {
         const GURL url = GURL::UTF8(name, m_url.base());
         return url.fname() == "-" ? GURL() : url;
     }
     Source SourceOf(const GURL& url) const override {
-        return url == m_url ? Source::Part(0, m_size) : FileOfUrl(url, m_url);
+        return url == m_url ? Source::Of(m_main) : FileOfUrl(url, m_url);
     }
 
 private:
     GURL m_url;
-    uint64_t m_size;
+    GP<DJVU::DataPool> m_main;
 };
 
 // The document as the library opened it: its directory and lookups, and
-// the bytes it asks for each URL (as its own request for a component's data).
+// the pool it makes for each URL (as its own request for a component's data).
 class LibraryDocument : public Answers {
 public:
-    LibraryDocument(const DJVU::DjVuDocument& document, uint64_t size)
-        : m_document(document), m_url(document.get_init_url()), m_directory(DirectoryOf(document)), m_size(size) {}
+    LibraryDocument(const DJVU::DjVuDocument& document, const GP<DJVU::DataPool>& main)
+        : m_document(document), m_url(document.get_init_url()), m_directory(DirectoryOf(document)), m_main(main) {}
     GURL UrlOfName(const GUTF8String& name) const override {
         try {
             return m_document.id_to_url(name);
@@ -94,13 +112,19 @@ public:
         }
     }
     Source SourceOf(const GURL& url) const override {
-        if (url == m_url) return Source::Part(0, m_size);
+        if (url == m_url) return Source::Of(m_main);
         switch (m_document.get_doc_type()) {
         case DJVU::DjVuDocument::BUNDLED: {
             if (!m_directory || url.base() != m_url) return Source{};
             const GP<DJVU::DjVmDir::File> file = m_directory->id_to_file(url.fname());
-            if (!file) return Source{};
-            return Source::Part(static_cast<uint64_t>(file->offset), static_cast<uint64_t>(file->size));
+            if (!file || !m_main) return Source{};
+            // The part of the document's file at the directory's offset and
+            // size, clamped (or, for a size of 0, not) as the library's pool clamps it.
+            try {
+                return Source::Of(DJVU::DataPool::create(m_main, file->offset, file->size));
+            } catch (const DJVU::GException&) {
+                return Source{};
+            }
         }
         case DJVU::DjVuDocument::INDIRECT:
             if (!m_directory || !m_directory->id_to_file(url.fname())) return Source{};
@@ -124,89 +148,90 @@ private:
     const DJVU::DjVuDocument& m_document;
     GURL m_url;
     GP<DJVU::DjVmDir> m_directory;
-    uint64_t m_size;
+    GP<DJVU::DataPool> m_main;
 };
 
-// An include chunk's text as the library makes it a name: read whole in
-// pieces, then the line feeds at both ends stripped, one by one.
-GUTF8String IncludedName(DJVU::ByteStream& chunk) {
-    GUTF8String text;
-    char buffer[1024];
-    int length;
-    while ((length = static_cast<int>(chunk.read(buffer, sizeof buffer)))) text += GUTF8String(buffer, length);
-    while (text.length() && text[0] == '\n') text = text.substr(1, static_cast<unsigned int>(-1));
-    while (text.length() > 0 && text[static_cast<int>(text.length()) - 1] == '\n') text.setat(text.length() - 1, 0);
-    return text;
-}
+// A pool's stream read ahead in windows, counting what the check reads
+// through it: a walk over a component's chunks asks for a few bytes at many
+// nearby offsets, and the library's pool of a part opens its file anew for
+// each read.
+class WindowedStream : public DJVU::ByteStream {
+public:
+    WindowedStream(const GP<DJVU::ByteStream>& stream, uint64_t* count) : m_stream(stream), m_count(count) {}
+    size_t read(void* buffer, size_t size) override {
+        if (m_where < m_windowStart || m_where >= m_windowStart + m_window.size()) {
+            m_window.resize(kWindowBytes);
+            m_stream->seek(m_where, SEEK_SET);
+            m_window.resize(m_stream->readall(&m_window[0], kWindowBytes));
+            m_windowStart = m_where;
+            *m_count += m_window.size();
+            if (m_window.empty()) return 0;
+        }
+        const size_t length = std::min(size, static_cast<size_t>(m_windowStart + m_window.size() - m_where));
+        std::memcpy(buffer, m_window.data() + (m_where - m_windowStart), length);
+        m_where += length;
+        return length;
+    }
+    long tell() const override { return m_where; }
+    int seek(long offset, int whence, bool nothrow) override {
+        const long base = whence == SEEK_CUR ? m_where : whence == SEEK_END ? m_stream->size() : 0;
+        if (base + offset < 0) {
+            if (nothrow) return -1;
+            G_THROW("ByteStream.seek_error2");
+        }
+        m_where = base + offset;
+        return 0;
+    }
 
-// A name the library refuses to look up.
-bool IsMalformedName(const GUTF8String& name) {
-    return std::strchr(name, '/') || std::strchr(name, '\\') || std::strchr(name, ':');
-}
+private:
+    static constexpr size_t kWindowBytes = 4096;
+    GP<DJVU::ByteStream> m_stream;
+    uint64_t* m_count;
+    std::string m_window;
+    long m_windowStart = 0;
+    long m_where = 0;
+};
+
+std::string KeyOf(const GURL& url) { return static_cast<const char*>(url.get_string()); }
 
 }  // namespace
 
-// The components reached so far and whether a circle goes through them,
-// across every page checked: a component checked for one page is not read
-// again for the next.
+// The components reached so far and what they include, across every page
+// checked: a component checked for one page is not read again for the next.
 class DocumentCheck::Walk {
 public:
-    explicit Walk(std::unique_ptr<FileBytes> main) : m_main(std::move(main)) {}
+    Walk(const GURL& url, bool mainIsThere) : m_url(url) {
+        if (!mainIsThere) return;
+        try {
+            m_main = DJVU::DataPool::create(url);
+        } catch (const DJVU::GException&) {
+        }
+    }
 
-    uint64_t MainSize() const { return m_main ? m_main->Size() : 0; }
-    GP<DJVU::ByteStream> MainStream() const { return StreamOfPart(*m_main, 0, m_main->Size()); }
+    const GP<DJVU::DataPool>& MainPool() const { return m_main; }
+    GP<DJVU::ByteStream> MainStream() { return Stream(m_main); }
 
-    // Depth first from the component at `start`, with a stack of its own: a
-    // chain of includes as long as the directory allows needs no deeper
-    // recursion. Components are told apart by URL, as the library tells its
-    // files apart.
+    // Every component reached from the one at `start`, as the library
+    // reads them, inside the envelope and in no circle. Components are told
+    // apart by URL, as the library tells its files apart.
     bool Safe(const GURL& start, const Answers& answers) {
         if (!m_main || start.is_empty()) return false;
-        struct Step {
-            std::string key;
-            std::vector<GURL> next;
-            size_t done = 0;
-        };
-        std::vector<Step> path;
-        auto enter = [&](const GURL& url) {
-            const std::string key = static_cast<const char*>(url.get_string());
-            m_states[key] = State::Open;
-            std::optional<std::vector<GURL>> next = Includes(url, answers);
-            if (!next) return false;
-            path.push_back(Step{key, std::move(*next)});
-            return true;
-        };
-        if (Known(start)) return true;
-        if (!enter(start)) return false;
-        while (!path.empty()) {
-            Step& step = path.back();
-            if (step.done == step.next.size()) {
-                m_states[step.key] = State::Done;
-                path.pop_back();
-                continue;
-            }
-            const GURL next = step.next[step.done++];
-            const auto seen = m_states.find(static_cast<const char*>(next.get_string()));
-            if (seen != m_states.end()) {
-                if (seen->second == State::Open) return false;
-                continue;
-            }
-            if (!enter(next)) return false;
-        }
-        return true;
+        const std::string startKey = KeyOf(start);
+        m_urls.emplace(startKey, start);
+        const IncludeGraph::Verdict verdict =
+            m_graph.Check(startKey, [&](const std::string& key) { return Includes(m_urls.at(key), answers); });
+        return verdict == IncludeGraph::Verdict::Inside;
     }
 
-    uint64_t BytesRead() const {
-        uint64_t bytes = m_main ? m_main->BytesRead() : 0;
-        for (const auto& file : m_files)
-            if (file.second) bytes += file.second->BytesRead();
-        return bytes;
-    }
+    uint64_t BytesRead() const { return m_bytesRead; }
 
-    // The first chunk of the document's own file; empty when there is none.
+    // The first chunk of the document's own file and the one after its
+    // header; empty when there is none.
     GUTF8String FirstChunk(GUTF8String* second) {
+        *second = GUTF8String();
+        if (!m_main) return GUTF8String();
         try {
-            const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(StreamOfPart(*m_main, 0, m_main->Size()));
+            const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(Stream(m_main));
             GUTF8String first;
             if (!iff->get_chunk(first)) return GUTF8String();
             if (!iff->get_chunk(*second)) *second = GUTF8String();
@@ -216,99 +241,73 @@ public:
         }
     }
 
-private:
-    enum class State { Open, Done };
-
-    bool Known(const GURL& url) const {
-        const auto seen = m_states.find(static_cast<const char*>(url.get_string()));
-        return seen != m_states.end() && seen->second == State::Done;
+    // Whether the directory, the chunk after the header of the document's
+    // own file, is inside the envelope.
+    bool DirectoryIsInside() {
+        if (!m_main) return false;
+        try {
+            const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(Stream(m_main));
+            GUTF8String id;
+            if (!iff->get_chunk(id) || !iff->get_chunk(id)) return true;
+            return ::DirectoryIsInside(iff->get_bytestream());
+        } catch (const DJVU::GException&) {
+            return true;
+        }
     }
 
-    // The components that the one at `url` includes, in the order of its
-    // chunks; none when it cannot be answered for. Every include chunk of
-    // its form counts, also those after one the library fails to follow.
-    std::optional<std::vector<GURL>> Includes(const GURL& url, const Answers& answers) {
+private:
+    GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return new WindowedStream(pool->get_stream(), &m_bytesRead); }
+
+    // The components that the one at `url` includes, one for each of its
+    // include chunks that the library follows; none when it cannot be
+    // answered for or is outside the envelope. Every include chunk of its
+    // form counts, also those after one the library fails to follow.
+    std::optional<std::vector<std::string>> Includes(const GURL& url, const Answers& answers) {
         const Source source = answers.SourceOf(url);
-        const FileBytes* file = nullptr;
         switch (source.kind) {
         case Source::Kind::Nothing:
-            return std::vector<GURL>();
+            return std::vector<std::string>();
         case Source::Kind::Refuse:
             return std::nullopt;
-        case Source::Kind::MainPart:
-            file = m_main.get();
-            break;
-        case Source::Kind::File: {
-            std::optional<const FileBytes*> opened = Opened(source.path);
-            if (!opened) return std::nullopt;
-            if (!*opened) return std::vector<GURL>();
-            file = *opened;
+        case Source::Kind::Pool:
             break;
         }
-        }
-        const uint64_t size = source.kind == Source::Kind::File ? file->Size() : source.size;
-        std::vector<GURL> included;
-        try {
-            const GP<DJVU::IFFByteStream> iff = DJVU::IFFByteStream::create(StreamOfPart(*file, source.offset, size));
-            GUTF8String id;
-            if (!iff->get_chunk(id)) return included;
-            // The library's readers stop at a chunk of no bytes, as at the end.
-            while (const int chunkSize = iff->get_chunk(id)) {
-                if (id == "INCL") {
-                    if (chunkSize > kMaxIncludeBytes) return std::nullopt;
-                    const GUTF8String name = IncludedName(*iff->get_bytestream());
-                    if (name.length() > 0 && !IsMalformedName(name)) {
-                        const GURL target = answers.UrlOfName(name);
-                        if (!target.is_empty()) included.push_back(target);
-                    }
-                }
-                iff->seek_close_chunk();
-            }
-        } catch (const DJVU::GException&) {
-            // The library's reader stops there too, at a chunk it cannot read.
+        const std::optional<std::vector<GUTF8String>> names = IncludedNamesInside(Stream(source.pool));
+        if (!names) return std::nullopt;
+        std::vector<std::string> included;
+        for (const GUTF8String& name : *names) {
+            const GURL target = answers.UrlOfName(name);
+            if (target.is_empty()) continue;
+            included.push_back(KeyOf(target));
+            m_urls.emplace(included.back(), target);
         }
         return included;
     }
 
-    // The regular file at `path`, opened once; null when there is none
-    // (the library cannot read it either), nothing when it is not a regular file.
-    std::optional<const FileBytes*> Opened(const std::string& path) {
-        const auto known = m_files.find(path);
-        if (known != m_files.end()) return known->second.get();
-        std::unique_ptr<FileBytes> file;
-        switch (FileBytes::Open(path, &file)) {
-        case FileBytes::Kind::NotRegular:
-            return std::nullopt;
-        case FileBytes::Kind::Missing:
-        case FileBytes::Kind::Regular:
-            break;
-        }
-        const FileBytes* opened = file.get();
-        m_files.emplace(path, std::move(file));
-        return opened;
-    }
-
-    std::unique_ptr<FileBytes> m_main;
-    std::map<std::string, std::unique_ptr<FileBytes>> m_files;
-    std::map<std::string, State> m_states;
+    GURL m_url;
+    GP<DJVU::DataPool> m_main;
+    IncludeGraph m_graph;
+    std::map<std::string, GURL> m_urls;
+    uint64_t m_bytesRead = 0;
 };
 
-DocumentCheck::DocumentCheck(std::unique_ptr<FileBytes> main) : m_walk(std::make_unique<Walk>(std::move(main))) {}
+DocumentCheck::DocumentCheck(const GURL& url, bool mainIsThere) : m_walk(std::make_unique<Walk>(url, mainIsThere)) {}
 
 DocumentCheck::~DocumentCheck() = default;
 
 std::shared_ptr<DocumentCheck> DocumentCheck::BeforeOpen(const std::string& path, const GURL& url) {
+    if (ReadsStandardInput(url)) return nullptr;
     std::unique_ptr<FileBytes> main;
     switch (FileBytes::Open(path, &main)) {
     case FileBytes::Kind::Missing:
         // The library refuses it; so does every page asked of the check.
-        return std::shared_ptr<DocumentCheck>(new DocumentCheck(nullptr));
+        return std::shared_ptr<DocumentCheck>(new DocumentCheck(url, false));
     case FileBytes::Kind::NotRegular:
         return nullptr;
     case FileBytes::Kind::Regular:
         break;
     }
-    std::shared_ptr<DocumentCheck> check(new DocumentCheck(std::move(main)));
+    std::shared_ptr<DocumentCheck> check(new DocumentCheck(url, true));
     Walk& walk = *check->m_walk;
     GUTF8String second;
     const GUTF8String first = walk.FirstChunk(&second);
@@ -317,10 +316,11 @@ std::shared_ptr<DocumentCheck> DocumentCheck::BeforeOpen(const std::string& path
         // bundle or an index, the outline whole; that of the oldest kind
         // opens its first page.
         if (second == "DIR0") return nullptr;
+        if (second == "DIRM" && !walk.DirectoryIsInside()) return nullptr;
         return outline_chunk::DocumentOutlineFits(walk.MainStream()) ? check : nullptr;
     }
     // The library's open of anything else reads the file as a page and what it includes.
-    if (first.length() && !walk.Safe(url, FilesBeside(url, walk.MainSize()))) return nullptr;
+    if (first.length() && !walk.Safe(url, FilesBeside(url, walk.MainPool()))) return nullptr;
     return check;
 }
 
@@ -340,13 +340,13 @@ bool DocumentCheck::Decided(Decide decide) {
 
 bool DocumentCheck::PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex) {
     return Decided([&](Walk& walk) {
-        return walk.Safe(document.page_to_url(pageIndex), LibraryDocument(document, walk.MainSize()));
+        return walk.Safe(document.page_to_url(pageIndex), LibraryDocument(document, walk.MainPool()));
     });
 }
 
 bool DocumentCheck::EveryComponentIsSafe(const DJVU::DjVuDocument& document) {
     return Decided([&](Walk& walk) {
-        const LibraryDocument answers(document, walk.MainSize());
+        const LibraryDocument answers(document, walk.MainPool());
         for (int page = 0; page < document.get_pages_num(); ++page)
             if (!walk.Safe(document.page_to_url(page), answers)) return false;
         const int type = document.get_doc_type();

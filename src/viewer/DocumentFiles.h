@@ -5,10 +5,11 @@
 // good on a component that is a pipe or a device rather than a file.
 //
 // The check reads what the library will read and as it will read it: the
-// directory, the lookups of names and the file each component comes from
-// are the library's own answers; the include chunks are read by the
-// library's own reader and their texts taken as it takes them. What it
-// cannot answer for, it refuses.
+// directory, the lookups of names and the data pool of each component are
+// the library's own; the include chunks are read by the library's own
+// reader and their texts taken as it takes them. A document outside the
+// bounds of DocumentEnvelope.h is refused, and so is what the check cannot
+// answer for.
 
 #include <atomic>
 #include <cstdint>
@@ -20,8 +21,6 @@ namespace DJVU {
 class DjVuDocument;
 class GURL;
 }  // namespace DJVU
-
-class FileBytes;
 
 class DocumentCheck {
 public:
@@ -54,7 +53,8 @@ public:
 
 private:
     class Walk;
-    explicit DocumentCheck(std::unique_ptr<FileBytes> main);
+    // For the document at `url`; with `mainIsThere` false, every page is refused.
+    DocumentCheck(const DJVU::GURL& url, bool mainIsThere);
     // Runs one decision of the walk under its lock; once one refuses, every later one does.
     template <typename Decide>
     bool Decided(Decide decide);

@@ -7,6 +7,7 @@
 #include <BSByteStream.h>
 #include <ByteStream.h>
 #include <DataPool.h>
+#include <DjVmDir.h>
 #include <DjVmDoc.h>
 #include <GException.h>
 #include <IFFByteStream.h>
@@ -90,7 +91,7 @@ std::string WithMovedComponents(std::string bundle, const std::vector<CraftedCom
 
 }  // namespace
 
-std::string CraftedPage(const std::vector<std::string>& includes) {
+std::string CraftedPage(const std::vector<std::string>& includes, const std::vector<CraftedChunk>& added) {
     const std::string page = SampleComponent(kSamplePage);
     const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
     const GP<DJVU::IFFByteStream> in = DJVU::IFFByteStream::create(DJVU::ByteStream::create(page.data(), page.size()));
@@ -109,6 +110,11 @@ std::string CraftedPage(const std::vector<std::string>& includes) {
         }
         iff->put_chunk(chunk);
         iff->copy(*in->get_bytestream());
+        iff->close_chunk();
+    }
+    for (const CraftedChunk& extra : added) {
+        iff->put_chunk(extra.id.c_str());
+        iff->get_bytestream()->writall(extra.bytes.data(), extra.bytes.size());
         iff->close_chunk();
     }
     iff->close_chunk();
@@ -214,4 +220,42 @@ bool MakeBundleWithOutlineChunk(const std::string& path, const std::string& chun
     bundle.insert(directoryEnd, inserted);
     fixtures::WriteFileBytes(path, bundle);
     return true;
+}
+
+bool GiveSizeZero(const std::string& path, const std::string& id) {
+    // "AT&TFORM", length, "DJVM", then the directory chunk: "DIRM", length, bytes.
+    constexpr size_t kDirectory = 16;
+    constexpr size_t kBytes = kDirectory + 8;
+    const std::string bundle = fixtures::ReadFileBytes(path);
+    if (bundle.size() < kBytes || bundle.compare(kDirectory, 4, "DIRM") != 0) return false;
+    size_t oldSize = 0;
+    for (size_t i = kDirectory + 4; i < kBytes; ++i) oldSize = (oldSize << 8) | static_cast<unsigned char>(bundle[i]);
+    const size_t rest = kBytes + oldSize + (oldSize & 1);
+    try {
+        const GP<DJVU::DjVmDir> directory = DJVU::DjVmDir::create();
+        directory->decode(DJVU::ByteStream::create(bundle.data() + kBytes, oldSize));
+        const GP<DJVU::DjVmDir::File> file = directory->id_to_file(id.c_str());
+        if (!file) return false;
+        file->size = 0;
+        auto encoded = [&] {
+            const GP<DJVU::ByteStream> out = DJVU::ByteStream::create();
+            directory->encode(out, true, false);
+            return BytesOf(*out);
+        };
+        // The offsets are stored uncompressed: shifting them keeps the directory's size.
+        const long shift = static_cast<long>(encoded().size() + (encoded().size() & 1)) - static_cast<long>(oldSize + (oldSize & 1));
+        DJVU::GPList<DJVU::DjVmDir::File> files = directory->get_files_list();
+        for (DJVU::GPosition pos = files; pos; ++pos) files[pos]->offset += static_cast<int>(shift);
+        const std::string chunk = encoded();
+        std::string body = "DJVMDIRM";
+        PutBigEndian(body, static_cast<uint32_t>(chunk.size()), 4);
+        body += chunk + std::string(chunk.size() & 1, '\0') + bundle.substr(rest);
+        std::string out = "AT&TFORM";
+        PutBigEndian(out, static_cast<uint32_t>(body.size()), 4);
+        fixtures::WriteFileBytes(path, out + body);
+        return true;
+    } catch (const DJVU::GException& error) {
+        ADD_FAILURE() << "the size of " << id << " in " << path << " could not be changed: " << error.get_cause();
+        return false;
+    }
 }

@@ -28,8 +28,19 @@ struct CraftedComponent {
 // False (with a test failure added) when it cannot be made.
 bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedComponent>& components, bool indirect);
 
-// The bytes of a page component with these include chunks, as written by MakeCraftedDocument.
-std::string CraftedPage(const std::vector<std::string>& includes);
+// A chunk added to a crafted page after the sample page's own: its id and bytes.
+struct CraftedChunk {
+    std::string id;
+    std::string bytes;
+};
+
+// The bytes of a page component with these include chunks, as written by
+// MakeCraftedDocument, and these chunks after the page's own.
+std::string CraftedPage(const std::vector<std::string>& includes, const std::vector<CraftedChunk>& added = {});
+
+// Rewrites the directory of the bundle at `path` so that it gives the
+// component `id` the size 0, the other components' bytes kept where they are.
+bool GiveSizeZero(const std::string& path, const std::string& id);
 
 // A DjVu header of `form` ("DJVU", "DJVM") at `path` followed by 64 MiB of
 // zero bytes, which take no disk. False when the file cannot be made.
