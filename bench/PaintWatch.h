@@ -12,9 +12,10 @@
 #include "PairedTiming.h"
 #include "viewer/LumenpaneCtrlView.h"
 
-// Sees the view's paints: once armed, the first paint of a picture other than
-// the one shown when it was armed counts (for an open, any picture: the open
-// has already released the old one). The paint has run when the event loop
+// Sees the view's paints: once armed, the first paint of an open document's
+// picture other than the one shown when it was armed counts (for an open, any
+// picture: the previous document's, painted while its workers are stopped,
+// comes before the new one opens). The paint has run when the event loop
 // returns from delivering it.
 class PaintWatch : public QObject {
 public:
@@ -51,7 +52,7 @@ protected:
     // The counted paint is delivered here, so that the clock can stop as it
     // ends: the open paints its first spread before it fills the tree.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_armed || m_painted || event->type() != QEvent::Paint) return false;
+        if (!m_armed || m_painted || event->type() != QEvent::Paint || !m_view->m_state.m_bDocOpen) return false;
         RgbImage* shown = Shown();
         if (!shown || shown == m_old) return false;
         watched->event(event);

@@ -7,6 +7,10 @@
 // pairs, the side that goes first alternating; every figure is the median of
 // the pairs, and the whole is repeated, the machine being shared.
 //
+//   menu open   the previous document's decoding ahead has ended
+//   at once     the open comes while the previous document decodes ahead:
+//               its workers are stopped in the open's span
+//
 // Run by hand: build/bench/menu_open_bench [rounds] (3 when not given).
 
 #include <QAction>
@@ -69,7 +73,7 @@ private:
 };
 
 // File > Open DjVu File to the first painted spread, in ms; -1 when the
-// document was not opened.
+// document was not opened. The previous document's workers may still run.
 double MenuOpen(Program& program, platform::ScriptedDialogs& dialogs, PaintWatch& watch, const std::string& path) {
     dialogs.Clear();
     dialogs.AnswerFile(path);
@@ -80,8 +84,24 @@ double MenuOpen(Program& program, platform::ScriptedDialogs& dialogs, PaintWatch
     const double ms = watch.WaitPainted();
     // A refused document shows its box and leaves the view empty.
     if (ms < 0 || !dialogs.Messages().empty() || !program.View()->m_state.m_bDocOpen) return -1;
+    return ms;
+}
+
+// The open of a user who has looked at the previous document: its decoding
+// ahead has ended. Nothing of the view runs on after it either.
+double SettledOpen(Program& program, platform::ScriptedDialogs& dialogs, PaintWatch& watch, const std::string& path) {
+    const double ms = MenuOpen(program, dialogs, watch, path);
     WaitIdle(program.View());
     return ms;
+}
+
+// The open of a user who opens the next document as soon as the previous
+// one shows: an untimed open first, its events handled as the event loop
+// does before the next command, while it still decodes ahead.
+double OpenAtOnce(Program& program, platform::ScriptedDialogs& dialogs, PaintWatch& watch, const std::string& path) {
+    if (MenuOpen(program, dialogs, watch, path) < 0) return -1;
+    QApplication::processEvents();
+    return SettledOpen(program, dialogs, watch, path);
 }
 
 // ---- the library's C interface -------------------------------------------
@@ -149,6 +169,8 @@ double TimedLibraryOpen(const std::string& path, int w, int h, LibraryOpened& op
 
 // ---- the figures ---------------------------------------------------------
 
+using Open = double (*)(Program&, platform::ScriptedDialogs&, PaintWatch&, const std::string&);
+
 void MenuOpenAgainstLibrary(const std::string& name, const std::string& path, int rounds) {
     platform::ScriptedDialogs dialogs;
     Program program;
@@ -158,18 +180,23 @@ void MenuOpenAgainstLibrary(const std::string& name, const std::string& path, in
     }
     PaintWatch watch(program.View());
     // The sizes come from the view's first open; the library renders at them.
-    if (MenuOpen(program, dialogs, watch, path) < 0) {
+    if (SettledOpen(program, dialogs, watch, path) < 0) {
         std::printf("open %s failed\n", name.c_str());
         return;
     }
     const int pw = program.View()->m_state.m_nDisplayWidth, ph = program.View()->m_state.m_nDisplayHeight;
     LibraryOpened opened;
-    for (int round = 0; round < rounds; ++round) {
-        const Pairs pairs = MeasurePairs(
-            kPairs, [&] { return MenuOpen(program, dialogs, watch, path); },
-            [&] { return TimedLibraryOpen(path, pw, ph, opened); });
-        PrintRatio("menu open", name, pw, ph, pairs, "ddjvuapi", 1.2);
-    }
+    const struct {
+        const char* what;
+        Open open;
+    } ways[] = {{"menu open", &SettledOpen}, {"at once", &OpenAtOnce}};
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& way : ways) {
+            const Pairs pairs = MeasurePairs(
+                kPairs, [&] { return way.open(program, dialogs, watch, path); },
+                [&] { return TimedLibraryOpen(path, pw, ph, opened); });
+            PrintRatio(way.what, name, pw, ph, pairs, "ddjvuapi", 1.2);
+        }
 }
 
 }  // namespace

@@ -66,17 +66,37 @@ ThreadEntry* CThreadRegistry::FindLocked(platform::WorkerThread* thread) {
 }
 
 int CThreadRegistry::Unregister(platform::WorkerThread* thread) {
-    std::lock_guard<std::recursive_mutex> lock(m_cs);
-    if (!thread || !m_pEntries) return 0;
-    ListIterator it;
-    for (auto* e = static_cast<ThreadEntry*>(ListFirst(m_pEntries, &it)); e;
-         e = static_cast<ThreadEntry*>(ListNext(&it))) {
-        if (e->pThread.get() == thread) {
-            DeleteEntry(static_cast<ThreadEntry*>(ListRemove(m_pEntries, it.pCur, kListTakeElement)));
-            break;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_cs);
+        if (!thread || !m_pEntries) return 0;
+        ThreadEntry* found = nullptr;
+        ListIterator it;
+        for (auto* e = static_cast<ThreadEntry*>(ListFirst(m_pEntries, &it)); e;
+             e = static_cast<ThreadEntry*>(ListNext(&it))) {
+            if (e->pThread.get() == thread) {
+                found = static_cast<ThreadEntry*>(ListRemove(m_pEntries, it.pCur, kListTakeElement));
+                break;
+            }
         }
+        if (!found) return 0;
+        DeleteEntry(found);
     }
+    {
+        std::lock_guard<std::mutex> lock(m_leaveLock);
+        ++m_nLeaves;
+    }
+    m_left.notify_all();
     return 0;
+}
+
+uint64_t CThreadRegistry::Leaves() {
+    std::lock_guard<std::mutex> lock(m_leaveLock);
+    return m_nLeaves;
+}
+
+void CThreadRegistry::WaitForLeaveAfter(uint64_t leaves, std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(m_leaveLock);
+    m_left.wait_for(lock, bound, [&] { return m_nLeaves != leaves; });
 }
 
 int CThreadRegistry::RequestStop(platform::ThreadProc proc) {
