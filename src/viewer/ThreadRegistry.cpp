@@ -66,26 +66,23 @@ ThreadEntry* CThreadRegistry::FindLocked(platform::WorkerThread* thread) {
 }
 
 int CThreadRegistry::Unregister(platform::WorkerThread* thread) {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_cs);
-        if (!thread || !m_pEntries) return 0;
-        ThreadEntry* found = nullptr;
-        ListIterator it;
-        for (auto* e = static_cast<ThreadEntry*>(ListFirst(m_pEntries, &it)); e;
-             e = static_cast<ThreadEntry*>(ListNext(&it))) {
-            if (e->pThread.get() == thread) {
-                found = static_cast<ThreadEntry*>(ListRemove(m_pEntries, it.pCur, kListTakeElement));
-                break;
+    std::lock_guard<std::recursive_mutex> lock(m_cs);
+    if (!thread || !m_pEntries) return 0;
+    ListIterator it;
+    for (auto* e = static_cast<ThreadEntry*>(ListFirst(m_pEntries, &it)); e;
+         e = static_cast<ThreadEntry*>(ListNext(&it))) {
+        if (e->pThread.get() == thread) {
+            DeleteEntry(static_cast<ThreadEntry*>(ListRemove(m_pEntries, it.pCur, kListTakeElement)));
+            // Under m_cs: once the registry is seen empty it may be destroyed,
+            // so the leaving worker touches nothing of it after this lock.
+            {
+                std::lock_guard<std::mutex> leaving(m_leaveLock);
+                ++m_nLeaves;
             }
+            m_left.notify_all();
+            break;
         }
-        if (!found) return 0;
-        DeleteEntry(found);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_leaveLock);
-        ++m_nLeaves;
-    }
-    m_left.notify_all();
     return 0;
 }
 
