@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSplitter>
-#include <QTimer>
 
 #include <DjVuDocument.h>
 #include <DjVuImage.h>
@@ -31,21 +30,17 @@
 #include <GRect.h>
 #include <GURL.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BenchDocuments.h"
+#include "PaintWatch.h"
+#include "PairedTiming.h"
 #include "app/MainFrame.h"
 #include "app/QuillfernDoc.h"
 #include "bookmarks/DjvuText.h"
@@ -55,11 +50,9 @@
 #include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
 
-extern char** environ;
-
 namespace {
 
-const std::string kDocs = QF_SAMPLE_DOC_DIR;
+const std::string& kDocs = kBenchDocs;
 // An open or a move lasts 4 to 40 ms, and about one in five is a millisecond
 // or two slower (a woken worker waits for a busy processor): the ratio of
 // the medians of 9 pairs moved by as much as 0.3 between runs, that of 21 by
@@ -73,47 +66,15 @@ constexpr int kOpenPairs = 81;
 // by up to 0.3 between runs.
 constexpr int kMovePairs = 81;
 constexpr int kPagingPairs = 7;
-constexpr int kBigPages = 1000;
 constexpr int kEarlyPages = 20;
 
 using View = CLumenpaneCtrlView;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double MsSince(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
-}
-
-std::string Scratch(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/viewer_bench-" + std::to_string(getpid()) + "-" + name;
-}
-
-// Runs a program to its end; its wall time in ms, or -1 when it failed.
-double RunProgram(const std::vector<std::string>& argv, bool quiet = true) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? MsSince(timer) : -1;
 }
 
 // ---- the view ------------------------------------------------------------
@@ -129,70 +90,6 @@ struct Host {
         QApplication::processEvents();
     }
 };
-
-// Sees the view's paints: once armed, the first paint of a picture other than
-// the one shown when it was armed counts (for an open, any picture: the open
-// has already released the old one). The paint has run when the event loop
-// returns from delivering it.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(View* view) : m_view(view) { view->installEventFilter(this); }
-    ~PaintWatch() override { m_view->removeEventFilter(this); }
-
-    RgbImage* Shown() const {
-        std::lock_guard<std::mutex> lock(m_view->m_state.m_shownLock);
-        return m_view->m_state.m_pShownImage;
-    }
-    // Armed before the step it times: `clock` started with it.
-    void Arm(RgbImage* old, const QElapsedTimer& clock) {
-        m_clock = &clock;
-        m_old = old;
-        m_painted = false;
-        m_armed = true;
-    }
-    // Handles events until the armed paint has run; the ms from the clock's
-    // start to the paint's end, or -1 after 20 s.
-    double WaitPainted() {
-        QTimer keepAwake;
-        keepAwake.start(50);
-        QElapsedTimer guard;
-        guard.start();
-        while (!m_painted) {
-            if (guard.elapsed() > 20000) return -1;
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        m_armed = false;
-        return m_paintedMs;
-    }
-
-protected:
-    // The counted paint is delivered here, so that the clock can stop as it
-    // ends: the open paints its first spread before it fills the tree.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_armed || m_painted || event->type() != QEvent::Paint) return false;
-        RgbImage* shown = Shown();
-        if (!shown || shown == m_old) return false;
-        watched->event(event);
-        m_paintedMs = MsSince(*m_clock);
-        m_painted = true;
-        return true;
-    }
-
-private:
-    View* m_view;
-    const QElapsedTimer* m_clock = nullptr;
-    RgbImage* m_old = nullptr;
-    bool m_armed = false;
-    bool m_painted = false;
-    double m_paintedMs = 0;
-};
-
-// Until no worker of the view runs, so that nothing of it competes with the
-// library's side of a pair.
-void WaitIdle(View* view) {
-    while (view->m_threads.CountActive() > 0) QApplication::processEvents(QEventLoop::AllEvents, 1);
-    QApplication::processEvents();
-}
 
 // The view's open to its first painted spread, in ms; -1 when it failed.
 double ViewOpen(Host& host, PaintWatch& watch, const std::string& path) {
@@ -274,46 +171,6 @@ double LibraryOpen(const std::string& path, int pw, int ph, LibraryOpened& opene
 }
 
 // ---- the figures ---------------------------------------------------------
-
-struct Pairs {
-    std::vector<double> view, library;
-    bool failed = false;
-};
-
-// A warm-up pair and then `count` pairs; the side that goes first alternates.
-// `beforePair`, when given, runs untimed before each pair.
-Pairs MeasurePairs(int count, const std::function<double()>& viewSide, const std::function<double()>& librarySide,
-                   const std::function<void()>& beforePair = {}) {
-    Pairs pairs;
-    for (int i = 0; i <= count && !pairs.failed; ++i) {
-        if (beforePair) beforePair();
-        double a = 0, b = 0;
-        if (i % 2) {
-            b = librarySide();
-            a = viewSide();
-        } else {
-            a = viewSide();
-            b = librarySide();
-        }
-        pairs.failed = a < 0 || b < 0;
-        if (i > 0) {
-            pairs.view.push_back(a);
-            pairs.library.push_back(b);
-        }
-    }
-    return pairs;
-}
-
-void PrintRatio(const char* what, const std::string& name, int pw, int ph, const Pairs& pairs, const char* peer,
-                double limit) {
-    if (pairs.failed) {
-        std::printf("%-12s %-24s failed\n", what, name.c_str());
-        return;
-    }
-    const double a = Median(pairs.view), b = Median(pairs.library);
-    std::printf("%-12s %-24s %4dx%-4d view %8.2f ms   library %s %8.2f ms   ratio %.2f (limit %.1f%s)\n", what,
-                name.c_str(), pw, ph, a, peer, b, a / b, limit, a / b <= limit ? "" : ", OVER");
-}
 
 void OpenToFirstSpread(const std::string& name, const std::string& path) {
     Host host;
@@ -430,18 +287,6 @@ void PagingStraightThrough(const std::string& name) {
 }
 
 // ---- memory, in a child process of its own -------------------------------
-
-// Builds a document of kBigPages copies of one page; empty when the tools fail.
-std::string BuildBigDocument() {
-    const std::string page = Scratch("page.djvu"), big = Scratch("big.djvu");
-    if (RunProgram({"djvused", kDocs + "/djvulibre-book-ru.djvu", "-e", "select 2; save-page-with " + page}) < 0)
-        return {};
-    std::vector<std::string> args = {"djvm", "-c", big};
-    for (int i = 0; i < kBigPages; ++i) args.push_back(page);
-    const bool built = RunProgram(args) >= 0;
-    std::remove(page.c_str());
-    return built ? big : std::string();
-}
 
 // Prints one line: resident size before the open, after kEarlyPages pages and
 // after every page.

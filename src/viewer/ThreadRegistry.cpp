@@ -73,10 +73,27 @@ int CThreadRegistry::Unregister(platform::WorkerThread* thread) {
          e = static_cast<ThreadEntry*>(ListNext(&it))) {
         if (e->pThread.get() == thread) {
             DeleteEntry(static_cast<ThreadEntry*>(ListRemove(m_pEntries, it.pCur, kListTakeElement)));
+            // Under m_cs: once the registry is seen empty it may be destroyed,
+            // so the leaving worker touches nothing of it after this lock.
+            {
+                std::lock_guard<std::mutex> leaving(m_leaveLock);
+                ++m_nLeaves;
+            }
+            m_left.notify_all();
             break;
         }
     }
     return 0;
+}
+
+uint64_t CThreadRegistry::Leaves() {
+    std::lock_guard<std::mutex> lock(m_leaveLock);
+    return m_nLeaves;
+}
+
+void CThreadRegistry::WaitForLeaveAfter(uint64_t leaves, std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(m_leaveLock);
+    m_left.wait_for(lock, bound, [&] { return m_nLeaves != leaves; });
 }
 
 int CThreadRegistry::RequestStop(platform::ThreadProc proc) {

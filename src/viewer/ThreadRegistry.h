@@ -5,6 +5,9 @@
 // the registry to empty may then free what the workers used.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +44,12 @@ public:
     // Only the worker that owns the entry may keep it: only it removes it.
     ThreadEntry* FindEntry(platform::WorkerThread* thread);
 
+    // How many workers have left the registry so far.
+    uint64_t Leaves();
+    // Until a worker leaves after the count `leaves` (of Leaves()) or `bound`
+    // has passed: a leave between the count and the wait is not missed.
+    void WaitForLeaveAfter(uint64_t leaves, std::chrono::milliseconds bound);
+
     // Tests only: every worker waits this long between the end of its
     // thread function and leaving, so that its last steps are slow.
     void SetLeaveDelayForTests(int ms) { m_leaveDelayMs = ms; }
@@ -53,4 +62,7 @@ private:
     std::recursive_mutex m_cs;
     LinkedList* m_pEntries;
     std::atomic<int> m_leaveDelayMs{0};
+    std::mutex m_leaveLock;
+    std::condition_variable m_left;
+    uint64_t m_nLeaves = 0;  // guarded by m_leaveLock
 };

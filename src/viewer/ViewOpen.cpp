@@ -15,7 +15,6 @@
 #include <exception>
 #include <memory>
 
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/WaitCursor.h"
@@ -119,11 +118,14 @@ bool CLumenpaneCtrlView::StopAllWorkers() {
         return false;
     };
     // Events other than user input go on (repaints among them); the workers
-    // end at their next test, after at most one decoding or rendering.
+    // end at their next test, after at most one decoding or rendering. The
+    // wait between rounds of events ends as one of them leaves: an open
+    // made while the previous document decodes ahead waits for no poll.
     while (anyRunning()) {
         if (m_bClosing) return false;
+        const uint64_t leaves = m_threads.Leaves();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        platform::SleepMs(2);
+        m_threads.WaitForLeaveAfter(leaves, std::chrono::milliseconds(2));
     }
     return true;
 }

@@ -133,4 +133,34 @@ TEST(ThreadRegistryTest, AWorkerThatThrowsStillLeavesTheRegistry) {
     EXPECT_EQ(registry.CountActive(), 0);
 }
 
+// The open waits for the previous document's workers by this wait: it must
+// wake at the leave itself, and a leave that came before it must not be
+// waited for. Its bound is far beyond the test's time limit, so a wait that
+// only ends there fails the test.
+TEST(ThreadRegistryTest, AWaitForALeaveEndsAtTheLeaveAndMissesNoneBeforeIt) {
+    constexpr auto kNever = std::chrono::hours(1);
+    CThreadRegistry registry;
+    Shared shared{&registry};
+    ASSERT_NE(registry.StartThread(StoppableWorker, &shared, 0), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return shared.entered.load() == 1; }));
+    const uint64_t before = registry.Leaves();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        registry.RequestStop(StoppableWorker);
+    });
+    registry.WaitForLeaveAfter(before, kNever);
+    stopper.join();
+    EXPECT_EQ(registry.Leaves(), before + 1);
+    EXPECT_EQ(registry.CountActive(), 0);
+
+    // Left before the wait began.
+    ASSERT_NE(registry.StartThread(StoppableWorker, &shared, 0), nullptr);
+    const uint64_t second = registry.Leaves();
+    ASSERT_TRUE(WaitFor([&] { return shared.entered.load() == 2; }));
+    registry.RequestStop(StoppableWorker);
+    ASSERT_TRUE(WaitFor([&] { return registry.CountActive() == 0; }));
+    registry.WaitForLeaveAfter(second, kNever);
+    EXPECT_EQ(registry.Leaves(), second + 1);
+}
+
 }  // namespace
