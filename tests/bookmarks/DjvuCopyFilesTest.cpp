@@ -360,8 +360,11 @@ TEST(DjvuCopyFiles, AFolderThatCannotBeFlushedAfterTheRenamesIsReportedWithTheCo
 }
 
 TEST(DjvuCopyFiles, ARenameThatFailsAfterOthersPutsTheFolderBackAsItWas) {
-    const std::string source = fixtures::FreshTestFolder("copy-late-rename-source") + "/src.djvu";
+    const std::string sources = fixtures::FreshTestFolder("copy-late-rename-source");
+    const std::string source = sources + "/src.djvu", earlier = sources + "/earlier.djvu";
     ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, ""}));
+    // Pages of other bytes than the source's, under the same names.
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(earlier, {3, "", false, 80}));
     const std::string tooLong = std::string(300, 'n') + ".djvu";
     const struct Case {
         const char* what;
@@ -375,7 +378,7 @@ TEST(DjvuCopyFiles, ARenameThatFailsAfterOthersPutsTheFolderBackAsItWas) {
             SCOPED_TRACE(std::string(c.what) + (overEarlierCopy ? ", over a copy" : ""));
             const std::string folder = fixtures::FreshTestFolder("copy-late-rename");
             const std::string destination = folder + "/copy.djvu";
-            if (overEarlierCopy) WriteEarlierCopy(source, destination, false);
+            if (overEarlierCopy) WriteEarlierCopy(earlier, destination, false);
             fixtures::WriteFileBytes(folder + "/unrelated.txt", "kept");
             const std::map<std::string, std::string> before = Snapshot(folder);
             std::vector<PlannedFile> files = CopyFilesOf(source, destination, false);

@@ -651,15 +651,15 @@ TEST(SaveWithBookmarks, ACopyThatWouldLoseAPageIsRefused) {
     ASSERT_EQ(shown->get_pages_num(), 2);
     const std::map<std::string, std::string> before = Snapshot(folder);
 
-    SavePane pane;
-    pane.view.InsertBookmarkToTreeCtrl({{0, "A #1"}, {0, "B #2"}});
-    pane.dialogs.AnswerFile(folder + "/copy.djvu");
-    pane.dialogs.AnswerMessage(platform::MessageAnswer::Yes);
-    pane.Save(source);
-    EXPECT_EQ(pane.dialogs.MessageTexts(),
-              std::vector<std::string>{"a copy of " + source +
-                                       " would keep 1 of its 2 pages: it cannot be saved with bookmarks"});
-    EXPECT_EQ(Snapshot(folder), before);
+    // Also before a bookmark on the lost page is taken for one beyond the last page.
+    const std::vector<BOOKMARKITEM> trees[] = {{{0, "A #1"}}, {{0, "A #1"}, {0, "B #2"}}};
+    for (const std::vector<BOOKMARKITEM>& tree : trees) {
+        SCOPED_TRACE(tree.back().strText);
+        EXPECT_EQ(SaveCopy(source, tree, folder + "/copy.djvu", true),
+                  std::vector<std::string>{"a copy of " + source +
+                                           " would keep 1 of its 2 pages: it cannot be saved with bookmarks"});
+        EXPECT_EQ(Snapshot(folder), before);
+    }
 }
 
 TEST(SaveWithBookmarks, AFileThatAppearsWhileAQuestionIsShownIsNotReplaced) {
