@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr size_t kProbePrefixLength = 20;  // ".quillfern-XXXXXXXX-"
+
 bool IsPortable(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
            c == '_';
@@ -35,13 +37,15 @@ int NameRefusedByFolder(const std::string& folder, const std::string& name) {
     if (limit > 0 && name.size() > static_cast<size_t>(limit)) return ENAMETOOLONG;
     bool portable = true;
     for (const unsigned char c : name) portable = portable && IsPortable(c);
-    if (portable) return 0;
+    // A folder whose names are too short for the probe's prefix cannot be asked.
+    if (portable || (limit > 0 && static_cast<size_t>(limit) <= kProbePrefixLength)) return 0;
 
+    const size_t room = limit > 0 ? static_cast<size_t>(limit) - kProbePrefixLength : name.size();
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char prefix[32];
         std::snprintf(prefix, sizeof prefix, ".quillfern-%08x-", static_cast<unsigned>(random()));
-        const std::string probe = prefix + ProbeTail(name, limit > 0 ? static_cast<size_t>(limit) - 20 : name.size());
+        const std::string probe = prefix + ProbeTail(name, room);
         const std::string path = folder + "/" + probe;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
