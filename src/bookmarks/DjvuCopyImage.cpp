@@ -14,6 +14,7 @@
 
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FilePaths.h"
+#include "bookmarks/NameInFolder.h"
 
 using DJVU::ByteStream;
 using DJVU::DjVmDir;
@@ -173,12 +174,14 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     // The pages go beside the index, where a link at the destination points.
     const std::filesystem::path folder =
         std::filesystem::path(FileBehindLinks(destination).value_or(destination)).parent_path();
+    const std::string folderName = folder.empty() ? std::string(".") : folder.string();
     std::vector<PlannedFile> files;
     const DJVU::GPList<DjVmDir::File> components = DistinctlyNamedComponents(*dir, false);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
         const std::string name = AnsiFromUtf8String(component.get_save_name());
         if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
+        if (const int error = NameRefusedByFolder(folderName, name)) throw ComponentNameRefused{name, folderName, error};
         files.push_back(PlannedFile{(folder / name).string(),
                                     ComponentBytes(document->get_data(component.get_load_name()), *dir)});
     }

@@ -22,6 +22,14 @@ struct UnsafeComponentName {
     std::string name;
 };
 
+// Raised for a component whose name the destination's folder cannot hold
+// (NameInFolder.h): its rename would fail once others were in place.
+struct ComponentNameRefused {
+    std::string name;
+    std::string folder;
+    int error = 0;  // ENAMETOOLONG, or the probe's error
+};
+
 // Raised for two components that would be saved under one name, or in an
 // indirect copy under names that differ only in letter case, which a file
 // system that ignores case (a memory stick's) takes for one file.
@@ -33,5 +41,6 @@ struct ComponentsOnOneFile {
 // The component files in directory order, in the destination's folder (the
 // folder a link there points into) under the names the library gives them,
 // then the index at the destination.
-// Raises the library's errors, UnsafeComponentName and ComponentsOnOneFile.
+// Raises the library's errors, UnsafeComponentName, ComponentNameRefused and
+// ComponentsOnOneFile.
 std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destination);

@@ -17,6 +17,7 @@
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FilePaths.h"
 #include "bookmarks/MessageText.h"
+#include "bookmarks/NameInFolder.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ std::string MakeCopyFiles(DJVU::DjVuDocEditor& editor, const std::string& destin
         return FormatText("the document names a component \"%s\", which is no file name in one folder: "
                           "save as bundle djvu file instead",
                           Readable(unsafe.name).c_str());
+    } catch (const ComponentNameRefused& refused) {
+        return refused.error == ENAMETOOLONG
+                   ? FormatText("the document names a component \"%s\", longer than the %ld bytes a file name in %s "
+                                "may have: save as bundle djvu file instead",
+                                Readable(refused.name).c_str(), NameLimitOf(refused.folder), refused.folder.c_str())
+                   : FormatText("the document names a component \"%s\", which %s cannot hold as a file name (%s): "
+                                "save as bundle djvu file instead",
+                                Readable(refused.name).c_str(), refused.folder.c_str(), std::strerror(refused.error));
     } catch (const ComponentsOnOneFile& both) {
         return both.firstFile == both.secondFile
                    ? FormatText("the document's components \"%s\" and \"%s\" would both be saved under the name %s, "

@@ -12,29 +12,48 @@
 #include <set>
 
 #include "bookmarks/FilePaths.h"
+#include "bookmarks/RenameKeepingReplaced.h"
 #include "bookmarks/RenameWithoutReplacing.h"
 
 namespace {
 
-// The files written so far: each temporary file and the file it is to become.
+// The files written so far: each temporary file and the file it is to
+// become. Until Keep(), the files put in place are taken back when this goes:
+// each replaced file gets its name back, each new one is removed.
 class TemporaryFiles {
 public:
     struct Entry {
         std::string temporary;
         std::string target;
+        bool placed = false;
+        std::string replaced;  // where the file it replaced is kept; empty: it replaced none
     };
     ~TemporaryFiles() {
-        for (const Entry& entry : m_entries)
-            if (!entry.temporary.empty()) ::unlink(entry.temporary.c_str());
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+            if (!entry->placed)
+                ::unlink(entry->temporary.c_str());
+            else if (!m_kept)
+                (void)UndoRename(entry->target, entry->replaced);
+        }
     }
-    void Add(const std::string& temporary, const std::string& target) { m_entries.push_back({temporary, target}); }
-    // The file has its final name now and is no longer removed.
-    void Renamed(size_t i) { m_entries[i].temporary.clear(); }
+    void Add(const std::string& temporary, const std::string& target) { m_entries.push_back({temporary, target, false, {}}); }
+    // The file has its final name now; `replaced` holds the file it replaced.
+    void Placed(size_t i, std::string replaced) {
+        m_entries[i].placed = true;
+        m_entries[i].replaced = std::move(replaced);
+    }
+    // Every file is in place: the replaced ones go, the new ones stay.
+    void Keep() {
+        m_kept = true;
+        for (const Entry& entry : m_entries)
+            if (!entry.replaced.empty()) ::unlink(entry.replaced.c_str());
+    }
     const Entry& operator[](size_t i) const { return m_entries[i]; }
     size_t size() const { return m_entries.size(); }
 
 private:
     std::vector<Entry> m_entries;
+    bool m_kept = false;
 };
 
 FileSetFailure Failure(const std::string& path, int error) { return FileSetFailure{path, std::strerror(error)}; }
@@ -152,10 +171,12 @@ std::optional<FileSetFailure> FlushFolders(const TemporaryFiles& placed) {
     return std::nullopt;
 }
 
-// 0 once the written file has its name, or the system's error.
-int PutInPlace(const PlannedFile& file, const TemporaryFiles::Entry& written) {
+// 0 once the written file has its name, or the system's error; `replaced`
+// is where the file it replaced is kept.
+int PutInPlace(const PlannedFile& file, const TemporaryFiles::Entry& written, std::string& replaced) {
+    replaced.clear();
     if (!file.mayReplace) return RenameWithoutReplacing(written.temporary, written.target);
-    return ::rename(written.temporary.c_str(), written.target.c_str()) == 0 ? 0 : errno;
+    return RenameKeepingReplaced(written.temporary, written.target, replaced);
 }
 
 }  // namespace
@@ -167,8 +188,10 @@ std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& 
         if (std::optional<FileSetFailure> failure = WriteOne(file, temporaries, budget)) return failure;
     if (std::optional<FileSetFailure> failure = FlushFiles(files, temporaries)) return failure;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (const int error = PutInPlace(files[i], temporaries[i])) return Failure(files[i].path, error);
-        temporaries.Renamed(i);
+        std::string replaced;
+        if (const int error = PutInPlace(files[i], temporaries[i], replaced)) return Failure(files[i].path, error);
+        temporaries.Placed(i, std::move(replaced));
     }
+    temporaries.Keep();
     return FlushFolders(temporaries);
 }

@@ -2,7 +2,8 @@
 // Writing a set of files all or nothing: each file is written completely
 // under a temporary name beside its destination, and only when every one was
 // written and flushed to disk are they renamed into place, in their order;
-// the folders are flushed after the renames.
+// a replaced file is kept aside until the last is in place, so that a failed
+// rename can put everything back. The folders are flushed after the renames.
 
 #include <cstdint>
 #include <optional>
@@ -33,9 +34,9 @@ inline constexpr uint64_t kNoWriteLimit = UINT64_MAX;
 // Nothing when every file is in place. Otherwise the file that failed and
 // why; every temporary file is then removed. An existing file that the user
 // may not write is not replaced (permission denied). A failed write changes no
-// existing file; a rename that fails once all were written leaves the files
-// renamed before it in place (the index, renamed last, is then the old one);
-// a folder that cannot be flushed after the renames is reported as placed.
+// existing file; a rename that fails once all were written takes back the
+// renames before it: each replaced file has its name again, each new file is
+// gone. A folder that cannot be flushed after the renames is reported as placed.
 // Writes beyond byteLimit bytes in all fail as on a full disk (for tests).
 std::optional<FileSetFailure> WriteFilesInPlace(const std::vector<PlannedFile>& files,
                                                 uint64_t byteLimit = kNoWriteLimit);

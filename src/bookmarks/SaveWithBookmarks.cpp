@@ -5,6 +5,7 @@
 
 #include <DjVmNav.h>
 #include <DjVuDocEditor.h>
+#include <DjVuDocument.h>
 #include <GException.h>
 #include <GURL.h>
 
@@ -30,18 +31,35 @@
 
 namespace {
 
-GP<DJVU::DjVuDocEditor> OpenEditableDocument(const std::string& path) {
-    const std::lock_guard<std::mutex> files(LibraryFilesLock());
-    // The copy reads every component, also of pages the view has not shown and checked.
-    const DJVU::GURL url = FileUrlOfPath(path);
-    if (!DocumentCheck::WholeDocumentIsSafe(path, url)) return nullptr;
+// The page count of the document as the page view reads it. The editor
+// converts a document of an older kind before it counts, and may lose pages.
+int PagesAsShown(const DJVU::GURL& url) {
     try {
-        GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(url);
-        if (editor && editor->is_init_ok()) return editor;
+        const GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url);
+        return document && document->is_init_ok() ? document->get_pages_num() : -1;
     } catch (const DJVU::GException&) {
     } catch (const std::exception&) {
     }
-    return nullptr;
+    return -1;
+}
+
+struct EditableDocument {
+    GP<DJVU::DjVuDocEditor> editor;
+    int pagesShown = -1;  // as the page view counts them; the copy must have as many
+};
+
+EditableDocument OpenEditableDocument(const std::string& path) {
+    const std::lock_guard<std::mutex> files(LibraryFilesLock());
+    // The copy reads every component, also of pages the view has not shown and checked.
+    const DJVU::GURL url = FileUrlOfPath(path);
+    if (!DocumentCheck::WholeDocumentIsSafe(path, url)) return {};
+    try {
+        GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(url);
+        if (editor && editor->is_init_ok()) return {editor, PagesAsShown(url)};
+    } catch (const DJVU::GException&) {
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 bool AnyIsSameFile(const std::vector<std::string>& written, const std::vector<std::string>& kept,
@@ -149,10 +167,17 @@ void CLeftView::SaveDjVuWithBookmark(const std::string& location) {
     const std::string source = location.size() > 7 ? location.substr(7) : std::string();
 
     // The view's decode worker reads the same file meanwhile, through the library's shared pools.
-    GP<DJVU::DjVuDocEditor> editor = OpenEditableDocument(source);
+    EditableDocument opened = OpenEditableDocument(source);
+    GP<DJVU::DjVuDocEditor>& editor = opened.editor;
     const LetGoUnderFilesLock letGo(editor);
     if (!editor) {
         ShowBookmarkMessage(FormatText("fail to open djvu file %s", source.c_str()));
+        return;
+    }
+    // The library opens a document of the oldest multi-page kind for editing without the page that holds its list.
+    if (editor->get_pages_num() != opened.pagesShown) {
+        ShowBookmarkMessage(FormatText("a copy of %s would keep %d of its %d pages: it cannot be saved with bookmarks",
+                                       source.c_str(), editor->get_pages_num(), opened.pagesShown));
         return;
     }
     if (list.size() - 1 > kMaxOutlineEntries) {

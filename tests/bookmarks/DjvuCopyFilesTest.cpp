@@ -358,3 +358,36 @@ TEST(DjvuCopyFiles, AFolderThatCannotBeFlushedAfterTheRenamesIsReportedWithTheCo
         EXPECT_TRUE(Snapshot(folder) == expected);  // the copy in place, no temporary file left
     }
 }
+
+TEST(DjvuCopyFiles, ARenameThatFailsAfterOthersPutsTheFolderBackAsItWas) {
+    const std::string sources = fixtures::FreshTestFolder("copy-late-rename-source");
+    const std::string source = sources + "/src.djvu", earlier = sources + "/earlier.djvu";
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(source, {3, ""}));
+    // Pages of other bytes than the source's, under the same names.
+    ASSERT_TRUE(fixtures::MakeDjvuDocument(earlier, {3, "", false, 80}));
+    const std::string tooLong = std::string(300, 'n') + ".djvu";
+    const struct Case {
+        const char* what;
+        size_t failing;  // counted from the end: 1 the index, renamed last
+    } cases[] = {
+        {"the index", 1},
+        {"the last page", 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool overEarlierCopy : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (overEarlierCopy ? ", over a copy" : ""));
+            const std::string folder = fixtures::FreshTestFolder("copy-late-rename");
+            const std::string destination = folder + "/copy.djvu";
+            if (overEarlierCopy) WriteEarlierCopy(earlier, destination, false);
+            fixtures::WriteFileBytes(folder + "/unrelated.txt", "kept");
+            const std::map<std::string, std::string> before = Snapshot(folder);
+            std::vector<PlannedFile> files = CopyFilesOf(source, destination, false);
+            // A name longer than the folder holds fails only its rename: each file is written under a short name first.
+            PlannedFile& failing = files[files.size() - c.failing];
+            failing.path = folder + "/" + tooLong;
+
+            EXPECT_EQ(WriteCopyFiles(files), "fail to write file " + failing.path + "\nFile name too long");
+            EXPECT_EQ(Snapshot(folder), before);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <DjVuDocument.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FolderSnapshot.h"
 #include "bookmarks/LeftView.h"
+#include "bookmarks/OldIndexedDocument.h"
 #include "bookmarks/OutlineText.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/DjvuFixtures.h"
@@ -607,6 +609,56 @@ TEST(SaveWithBookmarks, NamesOfTheMostBytesAFolderHoldsAreSaved) {
         for (const auto& [name, bytes] : Snapshot(out)) names.insert(name);
         EXPECT_EQ(names, expected);
         ExpectDocumentWithOutline(out + "/" + c.copy, {{0, "A", "#2"}}, 2);
+    }
+}
+
+TEST(SaveWithBookmarks, AComponentNameLongerThanTheFolderHoldsIsRefusedBeforeAnythingIsWritten) {
+    const std::string tooLong = std::string(295, 'n') + ".djvu";  // 300 bytes
+    for (const bool overEarlierCopy : {false, true}) {
+        SCOPED_TRACE(overEarlierCopy ? "over an earlier copy" : "into an empty folder");
+        const std::string root = fixtures::FreshTestFolder("save-too-long-name");
+        const std::string source = root + "/src.djvu";
+        ASSERT_TRUE(MakeBundleWithPageNames(source, {"first.djvu", tooLong, "third.djvu"}));
+        const std::string out = fixtures::FreshTestFolder("save-too-long-name-out");
+        if (overEarlierCopy) {
+            ASSERT_TRUE(MakeBundleWithPageNames(root + "/earlier.djvu", {"first.djvu", "second.djvu", "third.djvu"}));
+            ASSERT_EQ(SaveCopy(root + "/earlier.djvu", {{0, "A #1"}}, out + "/copy.djvu", false).back(),
+                      "Insertion of bookmark to " + out + "/copy.djvu completed");
+        }
+        const long limit = ::pathconf(out.c_str(), _PC_NAME_MAX);
+        if (limit >= static_cast<long>(tooLong.size())) GTEST_SKIP() << "the test folder holds names of 300 bytes";
+        const std::map<std::string, std::string> before = Snapshot(out);
+
+        SavePane pane;
+        pane.view.InsertBookmarkToTreeCtrl({{0, "A #2"}});
+        pane.dialogs.AnswerFile(out + "/copy.djvu");
+        pane.dialogs.AnswerMessage(platform::MessageAnswer::No);
+        pane.Save(source);
+        EXPECT_EQ(pane.dialogs.MessageTexts(),
+                  (std::vector<std::string>{kQuestion, "the document names a component \"" + tooLong +
+                                                           "\", longer than the " + std::to_string(limit) + " bytes a file name in " + out +
+                                                           " may have: save as bundle djvu file instead"}));
+        EXPECT_EQ(Snapshot(out), before);
+    }
+}
+
+TEST(SaveWithBookmarks, ACopyThatWouldLoseAPageIsRefused) {
+    const std::string folder = fixtures::FreshTestFolder("save-old-indexed");
+    const std::string source = MakeOldIndexedDocument(folder, 2);
+    ASSERT_FALSE(source.empty());
+    const GP<DJVU::DjVuDocument> shown = DJVU::DjVuDocument::create_wait(FileUrlOfPath(source));
+    ASSERT_EQ(shown->get_doc_type(), DJVU::DjVuDocument::OLD_INDEXED);
+    ASSERT_EQ(shown->get_pages_num(), 2);
+    const std::map<std::string, std::string> before = Snapshot(folder);
+
+    // Also before a bookmark on the lost page is taken for one beyond the last page.
+    const std::vector<BOOKMARKITEM> trees[] = {{{0, "A #1"}}, {{0, "A #1"}, {0, "B #2"}}};
+    for (const std::vector<BOOKMARKITEM>& tree : trees) {
+        SCOPED_TRACE(tree.back().strText);
+        EXPECT_EQ(SaveCopy(source, tree, folder + "/copy.djvu", true),
+                  std::vector<std::string>{"a copy of " + source +
+                                           " would keep 1 of its 2 pages: it cannot be saved with bookmarks"});
+        EXPECT_EQ(Snapshot(folder), before);
     }
 }
 
