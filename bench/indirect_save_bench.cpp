@@ -2,7 +2,7 @@
 // document opened, one bookmark added, the copy made in memory and its files
 // written and flushed to disk, folder included) against djvmcvt -i on the same
 // bundle, which flushes nothing, interleaved in one run. The ratio is to stay
-// at most 2: the flush is what "completed" promises, not a slower save.
+// at most 1.2, its flush included: the flush is what "completed" promises.
 
 #include <DjVuDocEditor.h>
 
@@ -108,7 +108,7 @@ int main() {
     std::printf("indirect copy of a %d-page document, median of %d, interleaved\n", kPages, kRepeats);
     std::printf("  program's save (open, add a bookmark, write, flush): %8.1f ms\n", Median(ours));
     std::printf("  djvmcvt -i (same bundle, no flush):                  %8.1f ms\n", Median(theirs));
-    std::printf("  ratio program / djvmcvt (at most 2):                 %8.2f\n", Median(ours) / Median(theirs));
+    std::printf("  ratio program / djvmcvt (at most 1.2):               %8.2f\n", Median(ours) / Median(theirs));
     fs::remove_all(work);
     return 0;
 }
