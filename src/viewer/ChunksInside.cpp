@@ -35,10 +35,10 @@ bool IsMalformedName(const GUTF8String& name) {
     return std::strchr(name, '/') || std::strchr(name, '\\') || std::strchr(name, ':');
 }
 
-bool PixelsAreInside(unsigned width, unsigned height) {
+bool PixelsAreInside(unsigned width, unsigned height, uint64_t bound) {
     const uint64_t blocksWide = (static_cast<uint64_t>(width) + 31) / 32;
     const uint64_t blocksHigh = (static_cast<uint64_t>(height) + 31) / 32;
-    return blocksWide * blocksHigh * 32 * 32 <= envelope::kMaxPicturePixels;
+    return blocksWide * blocksHigh * 32 * 32 <= bound;
 }
 
 // The first `count` bytes of a chunk, fewer where it ends.
@@ -57,16 +57,17 @@ unsigned Big16(const std::string& bytes, size_t at) {
 bool PictureIsInside(const GUTF8String& id, DJVU::ByteStream& chunk) {
     if (id == "INFO") {
         const std::string head = Head(chunk, 4);
-        return head.size() < 4 || PixelsAreInside(Big16(head, 0), Big16(head, 2));
+        return head.size() < 4 || PixelsAreInside(Big16(head, 0), Big16(head, 2), envelope::kMaxPicturePixels);
     }
     if (id == "BG44" || id == "FG44" || id == "BM44" || id == "PM44") {
         // Serial, slices; for the first serial: version, width, height.
         const std::string head = Head(chunk, 8);
-        return head.size() < 8 || head[0] != 0 || PixelsAreInside(Big16(head, 4), Big16(head, 6));
+        const uint64_t bound = id == "FG44" ? envelope::kMaxForegroundPixels : envelope::kMaxPicturePixels;
+        return head.size() < 8 || head[0] != 0 || PixelsAreInside(Big16(head, 4), Big16(head, 6), bound);
     }
     if (id == "Smmr") {
         const std::string head = Head(chunk, 8);
-        return head.size() < 8 || PixelsAreInside(Big16(head, 4), Big16(head, 6));
+        return head.size() < 8 || PixelsAreInside(Big16(head, 4), Big16(head, 6), envelope::kMaxPicturePixels);
     }
     return true;
 }

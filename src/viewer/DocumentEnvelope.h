@@ -48,11 +48,25 @@ constexpr int kMaxIndexedPages = 10000;
 
 // Pixels of a page or a picture in it (page information, IW44 layers, MMR
 // masks), each side rounded up to 32 as the wavelet coder's blocks round
-// it. The library computes pixel counts in int: IW44Image::Map's block
-// count (bw*bh) and its reconstruction buffer, and GBitmap::init's
-// npixels, overflow at 2^31, where the renderer writes past its blocks.
-// Half that keeps a margin; a page of 20,000 by 20,000 pixels (1,200 dpi
-// on 16 inches) is 0.4 * 2^30.
+// it. The library counts an IW44 picture's pixels in int: its count of
+// blocks, (unsigned)(bw*bh)/1024 in IW44Image::Map, wraps to none from
+// 65,505 pixels a side (2^32 once rounded), and its renderer then reads
+// blocks it never made (Block::write_liftblock from Map::image); from 2^31
+// the products overflow int, and the whole-picture paths (Map::image,
+// GPixmap::init, GBitmap::init) throw. Below those, the blocks and the
+// decoding of a picture declared that large cost a few bytes and a few
+// nanoseconds a pixel whatever the file holds: 2^30 keeps a page at the
+// bound shown in under two seconds and 250 MB. A page of 20,000 by 20,000
+// pixels (1,200 dpi on 16 inches) is 0.4 * 2^30.
 constexpr uint64_t kMaxPicturePixels = 1ull << 30;
+
+// Pixels of a page's IW44 foreground (FG44), rounded the same way. The
+// library turns the foreground whole into a pixmap as it decodes the page
+// (DjVuFile's FG44 branch calls get_pixmap() for all of it), at about five
+// bytes a pixel on the way, where a background is rendered only as far as
+// it is shown: a foreground declared at the picture bound takes 5 GB.
+// Foregrounds hold a page's colours at a twelfth or so of its resolution;
+// that of a 20,000 by 20,000 page at a fifth is 16 million pixels.
+constexpr uint64_t kMaxForegroundPixels = 1ull << 24;
 
 }  // namespace envelope

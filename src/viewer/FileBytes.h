@@ -1,21 +1,11 @@
 #pragma once
-// Reading a file at offsets, bounded by the file's size, without blocking on
-// anything that is not a regular file; and a part of such a file as a stream
-// for the DjVu library's own readers.
+// Opening a file for reading without blocking on anything that is not a
+// regular file.
 
-#include <sys/types.h>
-
-#include <GSmartPointer.h>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 
-namespace DJVU {
-class ByteStream;
-}
-
-// One file opened for reading at offsets.
+// One regular file held open for reading.
 class FileBytes {
 public:
     enum class Kind { Missing, NotRegular, Regular };
@@ -27,25 +17,8 @@ public:
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
-    uint64_t Size() const { return m_size; }
-    // Exactly `length` bytes from `offset`; false when the file has fewer.
-    // Short reads come from a window of the file read ahead, since a walk
-    // over a document's chunks asks for a few bytes at many nearby offsets.
-    bool Read(uint64_t offset, uint32_t length, std::string* out) const;
-    // Every byte read from the file so far, the windows read ahead included.
-    uint64_t BytesRead() const { return m_bytesRead; }
-
 private:
-    FileBytes(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
-    bool ReadDirect(uint64_t offset, uint32_t length, char* out) const;
+    explicit FileBytes(int fd) : m_fd(fd) {}
 
     int m_fd;
-    uint64_t m_size;
-    mutable std::string m_window;  // bytes of the file from m_windowStart
-    mutable uint64_t m_windowStart = 0;
-    mutable uint64_t m_bytesRead = 0;
 };
-
-// The `size` bytes of `file` from `offset` (fewer where the file ends) as a
-// stream that reads and seeks within them; the file outlives the stream.
-GP<DJVU::ByteStream> StreamOfPart(const FileBytes& file, uint64_t offset, uint64_t size);

@@ -121,6 +121,34 @@ std::string CraftedPage(const std::vector<std::string>& includes, const std::vec
     return BytesOf(*out);
 }
 
+std::string CraftedForm(const std::string& form, const std::vector<CraftedChunk>& chunks) {
+    std::string body = form;
+    for (const CraftedChunk& chunk : chunks) {
+        body += chunk.id;
+        PutBigEndian(body, static_cast<uint32_t>(chunk.bytes.size()), 4);
+        body += chunk.bytes + std::string(chunk.bytes.size() & 1, '\0');
+    }
+    std::string file = "AT&TFORM";
+    PutBigEndian(file, static_cast<uint32_t>(body.size()), 4);
+    return file + body;
+}
+
+std::string PageInformation(unsigned width, unsigned height) {
+    std::string info;
+    PutBigEndian(info, width, 2);
+    PutBigEndian(info, height, 2);
+    // Minor and major version; 300 dpi, least significant byte first; gamma 2.2; upright.
+    return info + std::string("\x1a\x00\x2c\x01\x16\x01", 6);
+}
+
+std::string FirstSliceDeclaring(unsigned width, unsigned height) {
+    // Serial 0, one slice; major version 1 with the top bit (grey), minor 2.
+    std::string slice("\x00\x01\x81\x02", 4);
+    PutBigEndian(slice, width, 2);
+    PutBigEndian(slice, height, 2);
+    return slice + '\0';  // no chroma delay
+}
+
 bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedComponent>& components, bool indirect) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     try {

@@ -34,6 +34,16 @@ struct CraftedChunk {
     std::string bytes;
 };
 
+// A file of one IFF form of that kind ("DJVU" for a page, "PM44" for a
+// photo) holding these chunks.
+std::string CraftedForm(const std::string& form, const std::vector<CraftedChunk>& chunks);
+// The page information (INFO) of a page of that size.
+std::string PageInformation(unsigned width, unsigned height);
+// The first slice of a grey IW44 layer (BG44, PM44 ...) that declares a
+// picture of that size and codes nothing: the library makes the picture's
+// blocks from the declared size alone.
+std::string FirstSliceDeclaring(unsigned width, unsigned height);
+
 // The bytes of a page component with these include chunks, as written by
 // MakeCraftedDocument, and these chunks after the page's own.
 std::string CraftedPage(const std::vector<std::string>& includes, const std::vector<CraftedChunk>& added = {});

@@ -10,6 +10,7 @@
 
 #include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
+#include "viewer/DocumentEnvelope.h"
 #include "viewer/DocumentFiles.h"
 #include "viewer/LibraryThreadWatch.h"
 
@@ -48,5 +49,49 @@ TEST(DocumentCheck, AZeroFilledFileCostsNoMoreThanASmallDocument) {
         const long long read = BytesTheCheckReads(path);
         EXPECT_GE(read, 0);
         EXPECT_LE(read, small);
+    }
+}
+
+// The size a page or a picture in it declares, wherever the library takes
+// it from, held against the envelope's count of pixels with each side
+// rounded up to the wavelet coder's blocks of 32: refused before the open.
+TEST(DocumentCheck, PicturesLargerThanTheEnvelopeAreRefusedBeforeTheOpen) {
+    static_assert(envelope::kMaxPicturePixels == 32768ull * 32768, "the sizes below are at the bounds");
+    static_assert(envelope::kMaxForegroundPixels == 4096ull * 4096, "the sizes below are at the bounds");
+    // An MMR mask's header: its mark, then its width and height, most significant byte first.
+    auto mmr = [](unsigned width, unsigned height) {
+        std::string header("MMR\0", 4);
+        for (const unsigned side : {width, height}) header += {static_cast<char>(side >> 8), static_cast<char>(side & 0xff)};
+        return header;
+    };
+    const struct {
+        const char* what;
+        std::string form;
+        std::vector<CraftedChunk> chunks;
+        bool refused;
+    } cases[] = {
+        {"a page at the bound", "DJVU", {{"INFO", PageInformation(32768, 32768)}}, false},
+        {"a page a pixel taller, a row of blocks more", "DJVU", {{"INFO", PageInformation(32768, 32769)}}, true},
+        {"a page a pixel wider and a pixel less tall, fewer pixels than the bound but a column of blocks more", "DJVU",
+         {{"INFO", PageInformation(32769, 32767)}}, true},
+        {"a background a pixel wider under a small page", "DJVU",
+         {{"INFO", PageInformation(2000, 2000)}, {"BG44", FirstSliceDeclaring(32769, 32768)}}, true},
+        {"a foreground at its bound", "DJVU",
+         {{"INFO", PageInformation(32768, 32768)}, {"FG44", FirstSliceDeclaring(4096, 4096)}}, false},
+        {"a foreground a pixel taller", "DJVU",
+         {{"INFO", PageInformation(32768, 32768)}, {"FG44", FirstSliceDeclaring(4096, 4097)}}, true},
+        {"a photo at the bound", "PM44", {{"PM44", FirstSliceDeclaring(32768, 32768)}}, false},
+        {"a photo a pixel wider", "PM44", {{"PM44", FirstSliceDeclaring(32769, 32768)}}, true},
+        {"a grey photo a pixel wider", "BM44", {{"BM44", FirstSliceDeclaring(32769, 32768)}}, true},
+        {"an MMR mask at the bound", "DJVU", {{"INFO", PageInformation(2000, 2000)}, {"Smmr", mmr(32768, 32768)}}, false},
+        {"an MMR mask a pixel taller", "DJVU", {{"INFO", PageInformation(2000, 2000)}, {"Smmr", mmr(32768, 32769)}}, true},
+    };
+    const std::string folder = fixtures::FreshTestFolder("check-pictures");
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/picture" + std::to_string(index++) + ".djvu";
+        fixtures::WriteFileBytes(path, CraftedForm(c.form, c.chunks));
+        EXPECT_EQ(DocumentCheck::BeforeOpen(path, UrlOf(path)) == nullptr, c.refused);
     }
 }
