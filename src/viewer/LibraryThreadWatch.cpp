@@ -1,5 +1,6 @@
 #include "viewer/LibraryThreadWatch.h"
 
+#include <DataPool.h>
 #include <DjVmDir.h>
 #include <DjVuDocument.h>
 #include <DjVuFile.h>
@@ -117,6 +118,24 @@ bool LibraryThreadWatch::notify_status(const DJVU::DjVuPort* source, const DJVU:
     CountCallingThread();
     const std::lock_guard<std::mutex> printing(LibraryErrorStreamLock());
     return DjVuSimplePort::notify_status(source, msg);
+}
+
+void LibraryThreadWatch::notify_decode_progress(const DJVU::DjVuPort* source, float) {
+    ProgressHook hook;
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        hook = m_progressHook;
+    }
+    if (hook)
+        if (const auto* file = dynamic_cast<const DjVuFile*>(source)) hook(*file);
+    // Thrown where a stopped file's read throws it: the decoding's thread
+    // ends the decoding as stopped, the file's reading left as it was.
+    if (m_decodingsStopped) G_THROW(DJVU::DataPool::Stop);
+}
+
+void LibraryThreadWatch::SetProgressHookForTests(ProgressHook hook) {
+    std::lock_guard<std::mutex> lock(m_hookLock);
+    m_progressHook = std::move(hook);
 }
 
 bool LibraryThreadWatch::StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,

@@ -8,8 +8,11 @@
 
 #include <DjVuPort.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,11 +36,39 @@ public:
     bool StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,
                      std::chrono::milliseconds bound);
 
+    // Every decoding of a document opened through this port ends at its
+    // next read, as stopped, and no page is to be asked for, until
+    // AllowDecodings: for letting go of the document without waiting for a
+    // decoding's end. The library's own stop of a file is not used there:
+    // it wakes the file's readers through fields they read outside its locks.
+    void StopDecodings() { m_decodingsStopped = true; }
+    void AllowDecodings() { m_decodingsStopped = false; }
+    bool DecodingsStopped() const { return m_decodingsStopped; }
+    // Decodings stopped for as long as it lives.
+    class DecodingsStop {
+    public:
+        explicit DecodingsStop(LibraryThreadWatch& watch) : m_watch(watch) { m_watch.StopDecodings(); }
+        ~DecodingsStop() { m_watch.AllowDecodings(); }
+        DecodingsStop(const DecodingsStop&) = delete;
+        DecodingsStop& operator=(const DecodingsStop&) = delete;
+
+    private:
+        LibraryThreadWatch& m_watch;
+    };
+
+    // Tests only: called on every report of a decoding's progress, on the
+    // decoding's thread, before the stop is looked at; so that a test can
+    // hold a decoding between two of its reads.
+    using ProgressHook = std::function<void(const DJVU::DjVuFile& file)>;
+    void SetProgressHookForTests(ProgressHook hook);
+
     // What the library reports from its threads.
     void notify_doc_flags_changed(const DJVU::DjVuDocument* source, long set_mask, long clr_mask) override;
     void notify_file_flags_changed(const DJVU::DjVuFile* source, long set_mask, long clr_mask) override;
     bool notify_error(const DJVU::DjVuPort* source, const DJVU::GUTF8String& msg) override;
     bool notify_status(const DJVU::DjVuPort* source, const DJVU::GUTF8String& msg) override;
+    // A decoding reports its progress as it reads, every 256 bytes.
+    void notify_decode_progress(const DJVU::DjVuPort* source, float done) override;
 
     struct Tally;
 
@@ -48,4 +79,7 @@ private:
 
     std::shared_ptr<Tally> m_tally;
     const std::thread::id m_creator;
+    std::atomic<bool> m_decodingsStopped{false};
+    std::mutex m_hookLock;
+    ProgressHook m_progressHook;  // under m_hookLock
 };

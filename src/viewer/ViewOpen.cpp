@@ -151,6 +151,10 @@ void CLumenpaneCtrlView::ShowDocumentInFrame() {
 CLumenpaneCtrlView::LetGo CLumenpaneCtrlView::LetGoOfDocument(LinkedList** previousPages) {
     // Nothing of the document is released while a worker uses it.
     m_state.m_bDocOpen = 0;
+    // Until the document is released: a page decoding in progress ends at
+    // its next read rather than being waited for, the decode worker leaving
+    // as it returns, and no other page starts.
+    const LibraryThreadWatch::DecodingsStop decodingsStop(*m_state.m_pLibraryThreads);
     if (!StopAllWorkers()) return LetGo::Closing;
     // A turn of the document that no worker got to run is not the next one's.
     m_turn.m_nFrame = -1;
@@ -248,7 +252,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     {
         const std::lock_guard<std::mutex> files(LibraryFilesLock());
         GP<DJVU::DjVuImage> page = m_state.AskPage(*m_state.m_pDocument, 0);
-        if (!page || !page->wait_for_complete_decode()) return -1;
+        if (!page) return -1;
         if (m_bClosing) return 0;
 
         const GP<DJVU::DjVuInfo> info = page->get_info();

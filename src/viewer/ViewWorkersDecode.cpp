@@ -104,8 +104,9 @@ unsigned CLumenpaneCtrlView::DecodePages() {
             return 1;
         }
         // A page that fails to decode stays out of the list and shows blank;
-        // the pages after it are still decoded.
-        if (!image || !image->wait_for_complete_decode()) continue;
+        // the pages after it are still decoded. One whose decoding was
+        // stopped stays out too, unfinished: its document is being let go of.
+        if (!image) continue;
         // Before it is listed: no renderer uses it yet. Not page 1: it is
         // drawn beside the blank page 0 or beside page 2, and one page of two
         // drawn at once without the shared shapes is enough for neither to

@@ -1,6 +1,7 @@
 #include "viewer/ViewerState.h"
 
 #include <DjVuDocument.h>
+#include <DjVuFile.h>
 #include <DjVuImage.h>
 
 #include <vector>
@@ -31,11 +32,18 @@ void CViewerState::ReleaseDocument() {
 
 GP<DJVU::DjVuImage> CViewerState::AskPage(DJVU::DjVuDocument& document, int pageIndex) {
     if (!m_pCheck || !m_pCheck->PageIsSafe(document, pageIndex)) return nullptr;
+    // A decoding started now would end at its first read.
+    if (m_pLibraryThreads->DecodingsStopped()) return nullptr;
     {
         std::lock_guard<std::mutex> lock(m_pagesLock);
         m_askedPages.insert(pageIndex);
     }
-    return document.get_page(pageIndex, true);
+    const GP<DJVU::DjVuFile> file = document.get_djvu_file(pageIndex);
+    if (!file) return nullptr;
+    // As the library's synchronous page request, but started by the wait
+    // alone: a decoding that ended stopped is not started again.
+    GP<DJVU::DjVuImage> image = DJVU::DjVuImage::create(file);
+    return image->wait_for_complete_decode() ? image : nullptr;
 }
 
 void CViewerState::ResetDocumentValues() {

@@ -72,8 +72,10 @@ public:
     // for it have been stopped and have ended (waiting a bounded time).
     void ReleaseDocument();
     // A page (from 0) of the document, asked of the library, which decodes it;
-    // noted, so that the document's release knows which pages to stop. Null,
-    // and the library not asked, when the document's check refuses the page.
+    // noted, so that the document's release knows which pages to stop. Null
+    // when it failed to decode or its decoding was stopped; null, and the
+    // library not asked, when the document's check refuses the page or the
+    // port's decodings are stopped.
     GP<DJVU::DjVuImage> AskPage(DJVU::DjVuDocument& document, int pageIndex);
     // True once the document's check has refused one of its pages.
     bool DocumentRefused() const { return m_pCheck && m_pCheck->Refused(); }
