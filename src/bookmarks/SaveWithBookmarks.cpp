@@ -5,7 +5,6 @@
 
 #include <DjVmNav.h>
 #include <DjVuDocEditor.h>
-#include <DjVuDocument.h>
 #include <GException.h>
 #include <GURL.h>
 
@@ -31,18 +30,8 @@
 
 namespace {
 
-// The page count of the document as the page view reads it. The editor
-// converts a document of an older kind before it counts, and may lose pages.
-int PagesAsShown(const DJVU::GURL& url) {
-    try {
-        const GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url);
-        return document && document->is_init_ok() ? document->get_pages_num() : -1;
-    } catch (const DJVU::GException&) {
-    } catch (const std::exception&) {
-    }
-    return -1;
-}
-
+// The editor converts a document of an older kind before it counts its
+// pages, and may lose some; the check counts them as the page view does.
 struct EditableDocument {
     GP<DJVU::DjVuDocEditor> editor;
     int pagesShown = -1;  // as the page view counts them; the copy must have as many
@@ -52,10 +41,11 @@ EditableDocument OpenEditableDocument(const std::string& path) {
     const std::lock_guard<std::mutex> files(LibraryFilesLock());
     // The copy reads every component, also of pages the view has not shown and checked.
     const DJVU::GURL url = FileUrlOfPath(path);
-    if (!DocumentCheck::WholeDocumentIsSafe(path, url)) return {};
+    int pagesShown = -1;
+    if (!DocumentCheck::WholeDocumentIsSafe(path, url, &pagesShown)) return {};
     try {
         GP<DJVU::DjVuDocEditor> editor = DJVU::DjVuDocEditor::create_wait(url);
-        if (editor && editor->is_init_ok()) return {editor, PagesAsShown(url)};
+        if (editor && editor->is_init_ok()) return {editor, pagesShown};
     } catch (const DJVU::GException&) {
     } catch (const std::exception&) {
     }

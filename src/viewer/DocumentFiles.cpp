@@ -359,7 +359,8 @@ bool DocumentCheck::EveryComponentIsSafe(const DJVU::DjVuDocument& document) {
     });
 }
 
-bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url) {
+bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url, int* pages) {
+    *pages = -1;
     const std::shared_ptr<DocumentCheck> check = BeforeOpen(path, url);
     if (!check) return false;
     // What the library cannot open at all, it refuses before it reads a component.
@@ -370,6 +371,7 @@ bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url
         return true;
     }
     if (!document || !document->is_init_ok()) return true;
+    *pages = document->get_pages_num();
     return check->EveryComponentIsSafe(*document);
 }
 

@@ -44,8 +44,10 @@ public:
     bool Refused() const { return m_refused.load(); }
     // Before the library reads every component of the document at `path`
     // opened as `url`, as a copy of it does: the open's check, then every
-    // page and every component of the directory.
-    static bool WholeDocumentIsSafe(const std::string& path, const DJVU::GURL& url);
+    // page and every component of the directory. `pages` is given the page
+    // count of the document as the page view opens it; -1 when the library
+    // cannot open it.
+    static bool WholeDocumentIsSafe(const std::string& path, const DJVU::GURL& url, int* pages);
     // True once after a refusal, for the one who reports it.
     bool TakeRefusal() { return m_refused.load() && !m_refusalTaken.exchange(true); }
     // What the check has read of the document's files so far.
