@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a normal build, a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, and a build
-# with ThreadSanitizer of the viewer's, page turns' and application's tests.
+# with ThreadSanitizer of the library guard's, viewer's, page turns' and application's tests.
 # Every build runs even when one before it fails; the end lists how each
 # went, and the command fails when any build did.
 #   scripts/test.sh            all three builds
@@ -33,7 +33,7 @@ tsan() (
   export TSAN_OPTIONS=suppressions=$root/tests/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=7
   # That build links the DjVu library built with the sanitizer.
   bash scripts/build-tsan-djvu.sh &&
-    run_suite "$1" -DQF_TSAN=ON -DQF_SANITIZE=OFF -DQF_BENCH=OFF "-DQF_TEST_SUBSYSTEMS=viewer;pageturn;app"
+    run_suite "$1" -DQF_TSAN=ON -DQF_SANITIZE=OFF -DQF_BENCH=OFF "-DQF_TEST_SUBSYSTEMS=djvuguard;viewer;pageturn;app"
 )
 
 # Runs build $1 in directory $2 and notes how it went, with its time and

@@ -9,8 +9,8 @@
 
 #include <mutex>
 
-#include "viewer/LibraryFilesLock.h"
-#include "viewer/OutlineChunk.h"
+#include "djvuguard/LibraryFilesLock.h"
+#include "djvuguard/OutlineChunk.h"
 
 using DJVU::ByteStream;
 using DJVU::DjVmNav;

@@ -25,8 +25,8 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
-#include "viewer/DocumentFiles.h"
-#include "viewer/LibraryFilesLock.h"
+#include "djvuguard/DocumentFiles.h"
+#include "djvuguard/LibraryFilesLock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "viewer/DecodedPage.h"
-#include "viewer/LibraryFilesLock.h"
+#include "djvuguard/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/PrivateShapes.h"
 #include "viewer/SpreadLayout.h"

@@ -19,10 +19,10 @@
 #include <GSmartPointer.h>
 
 #include "bookmarks/DocBookmark.h"
-#include "viewer/DocumentFiles.h"
+#include "djvuguard/DocumentFiles.h"
 #include "viewer/Geometry.h"
 #include "viewer/LinkedList.h"
-#include "viewer/LibraryThreadWatch.h"
+#include "djvuguard/LibraryThreadWatch.h"
 #include "viewer/RgbImage.h"
 
 namespace DJVU {

@@ -20,7 +20,7 @@
 #include "bookmarks/LeftView.h"
 #include "resources/CommandIds.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/LibraryFilesLock.h"
+#include "djvuguard/LibraryFilesLock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "ViewHarness.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/LibraryFilesLock.h"
+#include "djvuguard/LibraryFilesLock.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ViewHarness.h"
 #include "bookmarks/DjvuText.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/LibraryThreadWatch.h"
+#include "djvuguard/LibraryThreadWatch.h"
 
 namespace {
 

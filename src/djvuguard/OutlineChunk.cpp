@@ -1,4 +1,4 @@
-#include "viewer/OutlineChunk.h"
+#include "djvuguard/OutlineChunk.h"
 
 #include <BSByteStream.h>
 #include <ByteStream.h>

@@ -10,9 +10,9 @@
 
 #include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/DocumentEnvelope.h"
-#include "viewer/DocumentFiles.h"
-#include "viewer/LibraryThreadWatch.h"
+#include "djvuguard/DocumentEnvelope.h"
+#include "djvuguard/DocumentFiles.h"
+#include "djvuguard/LibraryThreadWatch.h"
 
 namespace {
 

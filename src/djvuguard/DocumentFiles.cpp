@@ -1,4 +1,4 @@
-#include "viewer/DocumentFiles.h"
+#include "djvuguard/DocumentFiles.h"
 
 #include <ByteStream.h>
 #include <DataPool.h>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "viewer/ChunksInside.h"
-#include "viewer/FileBytes.h"
-#include "viewer/IncludeGraph.h"
-#include "viewer/OutlineChunk.h"
+#include "djvuguard/ChunksInside.h"
+#include "djvuguard/FileBytes.h"
+#include "djvuguard/IncludeGraph.h"
+#include "djvuguard/OutlineChunk.h"
 
 using DJVU::GURL;
 using DJVU::GUTF8String;

@@ -1,4 +1,4 @@
-#include "viewer/LibraryThreadWatch.h"
+#include "djvuguard/LibraryThreadWatch.h"
 
 #include <DataPool.h>
 #include <DjVmDir.h>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/DocumentEnvelope.h"
-#include "viewer/IncludeGraph.h"
+#include "djvuguard/DocumentEnvelope.h"
+#include "djvuguard/IncludeGraph.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "viewer/IncludeGraph.h"
+#include "djvuguard/IncludeGraph.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "viewer/DocumentEnvelope.h"
+#include "djvuguard/DocumentEnvelope.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/LibraryThreadWatch.h"
+#include "djvuguard/LibraryThreadWatch.h"
 
 TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
     const std::string damaged = fixtures::FreshTestFolder("thread-watch") + "/damaged.djvu";

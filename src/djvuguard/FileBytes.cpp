@@ -1,4 +1,4 @@
-#include "viewer/FileBytes.h"
+#include "djvuguard/FileBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "viewer/LibraryFilesLock.h"
+#include "djvuguard/LibraryFilesLock.h"
 
 std::mutex& LibraryFilesLock() {
     static std::mutex lock;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/DocumentEnvelope.h"
+#include "djvuguard/DocumentEnvelope.h"
 
 namespace DJVU {
 class ByteStream;

@@ -1,4 +1,4 @@
-#include "viewer/ChunksInside.h"
+#include "djvuguard/ChunksInside.h"
 
 #include <BSByteStream.h>
 #include <ByteStream.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "viewer/DocumentEnvelope.h"
+#include "djvuguard/DocumentEnvelope.h"
 
 using DJVU::GUTF8String;
 

@@ -15,7 +15,7 @@
 
 #include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
-#include "viewer/OutlineChunk.h"
+#include "djvuguard/OutlineChunk.h"
 
 using outline_chunk::Verdict;
 
