@@ -1,14 +1,19 @@
 // The page-number box's list drops down to the bottom of the box's rectangle
-// in the toolbar, however many pages the document has.
+// in the toolbar, however many pages the document has; a number typed into
+// the box ends on its page.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 #include "AppFixture.h"
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
+#include "resources/CommandIds.h"
 #include "resources/ToolbarTable.h"
+#include "viewer/LumenpaneCtrlView.h"
 
 using PageBoxList = AppFixture;
 
@@ -34,4 +39,86 @@ TEST_F(PageBoxList, WithoutAWindowingSystemToAskTheLockIndicatorsStayGreyed) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Frame()->LockIndicator(i)->isEnabled());
     EXPECT_EQ(Frame()->LockIndicator(0)->text(), "CAP");
     EXPECT_EQ(Frame()->LockIndicator(2)->text(), "SCRL");
+}
+
+namespace {
+
+class PageBoxTyping : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        m_keyboardInterval = QApplication::keyboardInputInterval();
+        ShowActiveFrame();
+        const std::string path = MakeTestDocument(kPages);
+        ASSERT_FALSE(path.empty());
+        OpenThroughMenu(path);
+        ASSERT_EQ(View()->m_state.m_nPageCount, kPages);
+    }
+    void TearDown() override {
+        QApplication::setKeyboardInputInterval(m_keyboardInterval);
+        AppFixture::TearDown();
+    }
+
+    void GoToLastSpread() {
+        Frame()->CommandAction(ID_VIEW_LAST_PAGE)->trigger();
+        ASSERT_TRUE(WaitForViewIdle(View()));
+        ASSERT_EQ(View()->m_state.m_nLeftPage.load(), kPages - 1);
+    }
+
+    // A click on the box opens its list, Esc closes it: the box has the keyboard.
+    void ClickBoxAndEscape() {
+        QComboBox* box = Frame()->m_wndPageCombo;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->view()->isVisible());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+    }
+
+    // Each key goes where the keyboard is when it arrives, as the window
+    // system delivers it; with `settle`, the first digit's jump and all it
+    // started have ended before the next key, otherwise the next key comes
+    // as soon as the jump returns. The digits count as typed in one go,
+    // however long the machine takes between them; what was typed before is
+    // forgotten (the list's own reset).
+    void Type(const std::string& digits, bool settle) {
+        QApplication::setKeyboardInputInterval(kOneHourMs);
+        Frame()->m_wndPageCombo->view()->keyboardSearch(QString());
+        for (char digit : digits) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), digit);
+            if (settle) ASSERT_TRUE(WaitForViewIdle(View()));
+        }
+        ASSERT_TRUE(WaitForViewIdle(View()));
+    }
+
+    static constexpr int kPages = 57;
+    static constexpr int kOneHourMs = 3600 * 1000;
+    int m_keyboardInterval = 0;
+};
+
+}  // namespace
+
+TEST_F(PageBoxTyping, ANumberTypedFromTheLastSpreadEndsOnItsSpread) {
+    struct Case {
+        const char* typed;
+        int left;  // the spread's left page
+        int box;   // the entry the box shows
+    };
+    // From the last spread (56, 57) every spread has an even left page;
+    // numbers from 1 pass through the first spread on their first digit.
+    const Case cases[] = {{"12", 12, 11}, {"13", 12, 11}, {"17", 16, 15}, {"19", 18, 17}, {"15", 14, 13},
+                          {"25", 24, 23}, {"31", 30, 29}, {"40", 40, 39}, {"45", 44, 43}, {"57", 56, 56}};
+    for (bool settle : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (settle ? ", settled between keys" : ", keys back to back"));
+            GoToLastSpread();
+            ClickBoxAndEscape();
+            Type(c.typed, settle);
+            EXPECT_EQ(View()->m_state.m_nLeftPage.load(), c.left);
+            EXPECT_EQ(Frame()->m_wndPageCombo->currentIndex(), c.box);
+            EXPECT_EQ(QApplication::focusWidget(), Frame()->m_wndPageCombo);
+        }
+    }
+    EXPECT_TRUE(m_dialogs.Messages().empty());
 }
