@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QTest>
 
+#include <atomic>
+#include <cstdint>
+
 #include "AppFixture.h"
 #include "app/FlipToolBar.h"
 #include "app/MainFrame.h"
+#include "platform/Clock.h"
 #include "resources/CommandIds.h"
 #include "resources/ToolbarTable.h"
 #include "viewer/LumenpaneCtrlView.h"
@@ -43,16 +47,34 @@ TEST_F(PageBoxList, WithoutAWindowingSystemToAskTheLockIndicatorsStayGreyed) {
 
 namespace {
 
+// The program's clock moves only when the test says so.
+class HeldClock {
+public:
+    HeldClock() {
+        platform::SetClockForTesting([this] { return m_now.load(); }, nullptr);
+    }
+    ~HeldClock() { platform::SetClockForTesting(nullptr, nullptr); }
+    void Advance(uint32_t ms) { m_now += ms; }
+
+private:
+    std::atomic<uint32_t> m_now{100000};
+};
+
 class PageBoxTyping : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        // Any time that the box counts between two keys is a pause that
+        // starts a new number; the time the machine takes is none of it.
         m_keyboardInterval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(0);
         ShowActiveFrame();
         const std::string path = MakeTestDocument(kPages);
         ASSERT_FALSE(path.empty());
         OpenThroughMenu(path);
         ASSERT_EQ(View()->m_state.m_nPageCount, kPages);
+        // Moves without page turns, which would wait for the held clock.
+        Frame()->m_wndToolBar->OnTurnStyle(ID_TURN_FAST);
     }
     void TearDown() override {
         QApplication::setKeyboardInputInterval(m_keyboardInterval);
@@ -77,23 +99,27 @@ protected:
     }
 
     // Each key goes where the keyboard is when it arrives, as the window
-    // system delivers it; with `settle`, the first digit's jump and all it
+    // system delivers it; with `settle`, the jump of a digit and all it
     // started have ended before the next key, otherwise the next key comes
-    // as soon as the jump returns. The digits count as typed in one go,
-    // however long the machine takes between them; what was typed before is
-    // forgotten (the list's own reset).
-    void Type(const std::string& digits, bool settle) {
-        QApplication::setKeyboardInputInterval(kOneHourMs);
-        Frame()->m_wndPageCombo->view()->keyboardSearch(QString());
-        for (char digit : digits) {
-            QTest::keyClick(static_cast<QWidget*>(nullptr), digit);
-            if (settle) ASSERT_TRUE(WaitForViewIdle(View()));
+    // as soon as the jump returns. A blank is a pause of the user's; the
+    // typing starts after one.
+    void Type(const std::string& keys, bool settle) {
+        m_clock.Advance(1);
+        for (char key : keys) {
+            if (key == ' ') {
+                m_clock.Advance(1);
+                continue;
+            }
+            QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+            if (settle) {
+                ASSERT_TRUE(WaitForViewIdle(View()));
+            }
         }
         ASSERT_TRUE(WaitForViewIdle(View()));
     }
 
     static constexpr int kPages = 57;
-    static constexpr int kOneHourMs = 3600 * 1000;
+    HeldClock m_clock;
     int m_keyboardInterval = 0;
 };
 
@@ -107,8 +133,10 @@ TEST_F(PageBoxTyping, ANumberTypedFromTheLastSpreadEndsOnItsSpread) {
     };
     // From the last spread (56, 57) every spread has an even left page;
     // numbers from 1 pass through the first spread on their first digit.
+    // After a pause a digit starts a new number after the entry shown.
     const Case cases[] = {{"12", 12, 11}, {"13", 12, 11}, {"17", 16, 15}, {"19", 18, 17}, {"15", 14, 13},
-                          {"25", 24, 23}, {"31", 30, 29}, {"40", 40, 39}, {"45", 44, 43}, {"57", 56, 56}};
+                          {"25", 24, 23}, {"31", 30, 29}, {"40", 40, 39}, {"45", 44, 43}, {"57", 56, 56},
+                          {"11", 10, 9},  {"1 5", 4, 3},  {"1 1", 10, 9}};
     for (bool settle : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + (settle ? ", settled between keys" : ", keys back to back"));
