@@ -1,7 +1,13 @@
 #include "app/PageComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QProxyStyle>
+
+#include <algorithm>
+
+#include "platform/Clock.h"
 
 namespace {
 
@@ -15,6 +21,12 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+bool IsTypedDigit(const QKeyEvent& event) {
+    const QString text = event.text();
+    const Qt::KeyboardModifiers other = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return other == Qt::NoModifier && text.size() == 1 && text.front().isDigit();
+}
 
 }  // namespace
 
@@ -34,4 +46,29 @@ void CPageComboBox::showPopup() {
     if (geometry.top() >= bottom || geometry.bottom() < bottom) return;
     geometry.setBottom(bottom - 1);
     list->setGeometry(geometry);
+}
+
+// The list's own search counts the pause before a key from the search of the
+// key before, and so counts the jump that key started: a jump longer than
+// the pause the list allows splits a number typed in one go. Here the pause
+// counts from when the box was ready again.
+void CPageComboBox::keyPressEvent(QKeyEvent* event) {
+    if (!IsTypedDigit(*event)) return QComboBox::keyPressEvent(event);
+    const uint32_t pause = platform::ElapsedMs(m_nReadyAt, platform::NowMs());
+    const bool goesOn = !m_strTyped.isEmpty() && pause <= static_cast<uint32_t>(QApplication::keyboardInputInterval());
+    m_strTyped = goesOn ? m_strTyped + event->text() : event->text();
+    SelectTyped(goesOn);
+    m_nReadyAt = platform::NowMs();
+}
+
+void CPageComboBox::SelectTyped(bool goesOn) {
+    if (count() == 0) return;
+    const int current = currentIndex();
+    const int start = goesOn ? std::max(current, 0) : (current + 1) % count();
+    const QModelIndexList found = model()->match(model()->index(start, modelColumn(), rootModelIndex()),
+                                                 Qt::DisplayRole, m_strTyped, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (found.isEmpty() || found.front().row() == current) return;
+    setCurrentIndex(found.front().row());
+    emit activated(currentIndex());
+    emit textActivated(currentText());
 }

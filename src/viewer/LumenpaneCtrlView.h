@@ -122,8 +122,10 @@ public:
     int GoToPageFromTree(int page);
     int AlignPageToSpread(int page);
     // The keyboard comes to the view after its moves, zooms and turns, except
-    // from the bookmark tree, which keeps it.
+    // from the bookmark tree, which keeps it, and during the page-number
+    // box's jumps, which leave it where it is.
     void TakeKeyboard();
+    bool m_bKeyboardStays = false;
 
     // Painting.
     void OnDraw(QPainter& painter);

@@ -84,11 +84,16 @@ void EnableButton(View& view, int id) {
     if (view.m_pFrame) view.m_pFrame->EnableToolbarButton(id, true);
 }
 
-// Runs a first- or last-spread command without a page turn.
-void WithoutAnimation(View& view, void (View::*command)()) {
+// Runs a first- or last-spread command as the page-number box's own jump:
+// without a page turn, and leaving the keyboard where it is, so that the
+// next digit of a number being typed into the box still reaches the box.
+void AsBoxJump(View& view, void (View::*command)()) {
     const int animate = view.m_turn.m_bAnimate;
+    const bool keyboardStays = view.m_bKeyboardStays;
     view.m_turn.m_bAnimate = 0;
+    view.m_bKeyboardStays = true;
     (view.*command)();
+    view.m_bKeyboardStays = keyboardStays;
     view.m_turn.m_bAnimate = animate;
 }
 
@@ -144,7 +149,9 @@ void CLumenpaneCtrlView::OnPrevPage() {
 void CLumenpaneCtrlView::OnFirstPage() {
     if (RefuseWithoutDocument(*this)) return;
     const int left = m_state.m_nLeftPage;
-    if (left < 2) return;
+    // Already there: nothing moves, but the box may have lost its entry to a
+    // bookmark that leads to no page, and shows the spread again.
+    if (left < 2) return SelectPageEntry(*this, 0);
     // First and last chosen while a turn runs are shown without a turn of
     // their own, so that the running turn keeps its frame, direction and pages.
     const bool record = !TurnInProgress();
@@ -220,7 +227,7 @@ void CLumenpaneCtrlView::OnShiftRight() {
 }
 
 void CLumenpaneCtrlView::TakeKeyboard() {
-    if (m_pFrame && m_pFrame->TreeHasKeyboard()) return;
+    if (m_bKeyboardStays || (m_pFrame && m_pFrame->TreeHasKeyboard())) return;
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -251,11 +258,11 @@ bool CLumenpaneCtrlView::OnCommand(int id, int notification) {
     const int n = m_state.m_nPageCount;
     const int page = AlignPageToSpread(SelectedPageEntry(*this) + 1);
     if (page <= 1) {
-        WithoutAnimation(*this, &CLumenpaneCtrlView::OnFirstPage);
+        AsBoxJump(*this, &CLumenpaneCtrlView::OnFirstPage);
         return true;
     }
     if (page + 1 >= n) {
-        WithoutAnimation(*this, &CLumenpaneCtrlView::OnLastPage);
+        AsBoxJump(*this, &CLumenpaneCtrlView::OnLastPage);
         return true;
     }
     SelectPageEntry(*this, page - 1);

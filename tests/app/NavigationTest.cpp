@@ -201,6 +201,23 @@ TEST_F(Navigation, SelectingABookmarkGoesToItsSpreadThroughThePageBox) {
     EXPECT_TRUE(m_dialogs.Messages().empty());
 }
 
+TEST_F(Navigation, ABookmarkThatLeadsToNoPageLeavesTheFirstSpreadShownInTheBox) {
+    Open(10);
+    QTreeWidgetItem* root = Tree()->topLevelItem(0);
+    for (int firstLeft : {0, 1}) {
+        if (firstLeft == 1) Frame()->CommandAction(kShiftLeft)->trigger();
+        for (const char* label : {"Before #-1", "Zero #0", "Letters #abc", "Past #11"}) {
+            SCOPED_TRACE(std::string(label) + " from L = " + std::to_string(firstLeft));
+            ASSERT_TRUE(WaitForViewIdle(View()));
+            Tree()->setCurrentItem(Tree()->InsertChildItem(label, root));
+            ASSERT_TRUE(WaitForViewIdle(View()));
+            EXPECT_EQ(View()->m_state.m_nLeftPage.load(), firstLeft);
+            EXPECT_EQ(Frame()->m_wndPageCombo->currentIndex(), 0);
+        }
+    }
+    EXPECT_TRUE(m_dialogs.Messages().empty());
+}
+
 TEST_F(Navigation, PageNumbersAbove32767DoNotWrap) {
     Open(10);
     ASSERT_TRUE(WaitForViewIdle(View()));
