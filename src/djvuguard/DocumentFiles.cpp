@@ -225,7 +225,7 @@ public:
         return verdict == IncludeGraph::Verdict::Inside && LayersPass(startKey);
     }
 
-    const std::shared_ptr<const StoppableFiles> Stoppable() const { return m_stoppable; }
+    std::shared_ptr<const StoppableFiles> Stoppable() const { return m_stoppable; }
 
     uint64_t BytesRead() const { return m_bytesRead; }
 

@@ -10,7 +10,6 @@
 #include <DjVuImage.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -147,7 +146,6 @@ TEST(StopAtEveryReport, NoPageKindLeaksAndJpegPagesDecodeToTheirEnd) {
         const Decoding whole = DecodeFirstPage(path, 0);
         ASSERT_TRUE(whole.decoded);
         ASSERT_GT(whole.reports, 1);
-        std::printf("%s: %d reports\n", page.what, whole.reports);
         for (int stopAt = 1; stopAt <= whole.reports; ++stopAt) {
             SCOPED_TRACE("stopped at report " + std::to_string(stopAt));
             // Stopped in the file whose report it was, or failed for the stop of what it includes.
