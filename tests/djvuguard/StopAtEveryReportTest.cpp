@@ -1,7 +1,8 @@
 // A decoding stopped at any report of its progress ends without leaving
 // anything behind: the stop is thrown only through the library's own code,
 // never through libjpeg's, so a page holding a JPEG layer decodes to its
-// end instead. Small pages of each kind, each stopped at every report.
+// end instead, also when its document is released. Small pages of each
+// kind, each stopped at every report.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -155,4 +157,51 @@ TEST(StopAtEveryReport, NoPageKindLeaksAndJpegPagesDecodeToTheirEnd) {
 #ifdef QF_LEAK_CHECK
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the library's memory was lost";
 #endif
+}
+
+// The wait for a document's decodings at its release stops the reads of
+// those it may stop; one in libjpeg reads on, and is waited for.
+TEST(StopAtEveryReport, TheReleaseOfADocumentLetsAJpegDecodingInProgressEnd) {
+    const std::string folder = fixtures::FreshTestFolder("release-jpeg");
+    const std::string path = folder + "/page.djvu";
+    fixtures::WriteFileBytes(path, CraftedForm("DJVU", {{"INFO", PageInformation(240, 320)},
+                                                        {"BGjp", JpegPicture(240, 320, JpegCoding::Baseline, 200, 60, 40, 40)}}));
+    const DJVU::GURL url = FileUrlOfPath(path);
+    const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, url);
+    ASSERT_TRUE(check);
+    GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
+    // The decoding held at its third report, which is within the JPEG layer, until let go.
+    struct Held {
+        std::mutex lock;
+        std::condition_variable changed;
+        int reports = 0;
+        bool holding = false;
+        bool letGo = false;
+    };
+    const auto held = std::make_shared<Held>();
+    watch->SetProgressHookForTests([held](const DJVU::DjVuFile&) {
+        std::unique_lock<std::mutex> lock(held->lock);
+        if (++held->reports != 3) return;
+        held->holding = true;
+        held->changed.notify_all();
+        held->changed.wait(lock, [&] { return held->letGo; });
+    });
+    GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port(check->Stoppable()));
+    ASSERT_TRUE(document && document->is_init_ok());
+    ASSERT_TRUE(check->PageIsSafe(*document, 0));
+    const GP<DJVU::DjVuImage> page = document->get_page(0, false);
+    ASSERT_TRUE(page);
+    {
+        std::unique_lock<std::mutex> lock(held->lock);
+        held->changed.wait(lock, [&] { return held->holding; });
+    }
+    EXPECT_FALSE(watch->StopAndWait(*document, {0}, std::chrono::milliseconds(50)));
+    {
+        std::lock_guard<std::mutex> lock(held->lock);
+        held->letGo = true;
+        held->changed.notify_all();
+    }
+    EXPECT_TRUE(page->wait_for_complete_decode());
+    EXPECT_TRUE(watch->StopAndWait(*document, {0}, std::chrono::seconds(60)));
+    watch->SetProgressHookForTests(nullptr);
 }

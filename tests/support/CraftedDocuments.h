@@ -22,7 +22,7 @@ struct CraftedComponent {
     // damaged directory may; it reads that one's include chunks as its own.
     std::string bytesOf;
     // When set: the component's bytes, in place of the sample's.
-    std::string bytes;
+    std::string bytes = {};
 };
 
 // A document of these components, bundled at `path`; or indirect, the
