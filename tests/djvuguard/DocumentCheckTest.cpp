@@ -121,50 +121,75 @@ std::string AfterSegments(const std::string& jpeg) {
 
 }  // namespace
 
-// Every layer is decoded as its page is, a JPEG layer whole, but the
-// library's renderer shows a layer only at its page's size or a reduction
-// of it: one wider or taller than its page is refused before the library
-// decodes it. A JPEG layer's size is read from its frame header, wherever
-// it is after the segments before it, and held against its own bound.
-TEST(DocumentCheck, LayersLargerThanTheirPageAreRefusedBeforeTheOpen) {
-    static_assert(envelope::kMaxJpegPixels == 8192ull * 8192, "the sizes below are at the bound");
-    const std::string page = PageInformation(400, 500);
-    const struct {
-        const char* what;
-        std::vector<CraftedChunk> chunks;
-        bool refused;
-    } cases[] = {
-        {"a JPEG background declaring 30000 by 30000", {{"INFO", page}, {"BGjp", JpegDeclaring(30000, 30000)}}, true},
-        {"a progressive one", {{"INFO", page}, {"BGjp", JpegDeclaring(30000, 30000, JpegCoding::Progressive)}}, true},
-        {"a grey one", {{"INFO", page}, {"BGjp", JpegDeclaring(30000, 30000, JpegCoding::Grey)}}, true},
-        {"a JPEG foreground declaring as much", {{"INFO", page}, {"FGjp", JpegDeclaring(30000, 30000)}}, true},
-        {"a JPEG background at the page's size", {{"INFO", page}, {"BGjp", JpegDeclaring(400, 500)}}, false},
-        {"a JPEG background a pixel wider", {{"INFO", page}, {"BGjp", JpegDeclaring(401, 500)}}, true},
-        {"a JPEG background a pixel taller", {{"INFO", page}, {"BGjp", JpegDeclaring(400, 501)}}, true},
-        {"a JPEG foreground at a twelfth", {{"INFO", page}, {"FGjp", JpegDeclaring(34, 42)}}, false},
-        {"a large JPEG background after other segments",
-         {{"INFO", page}, {"BGjp", AfterSegments(JpegDeclaring(30000, 30000))}}, true},
-        {"a JPEG background at the page's size after other segments",
-         {{"INFO", page}, {"BGjp", AfterSegments(JpegDeclaring(400, 500))}}, false},
-        {"a JPEG layer with no frame header", {{"INFO", page}, {"BGjp", std::string("\xff\xd8\xff\xd9", 4)}}, true},
-        {"a JPEG background at its bound",
-         {{"INFO", PageInformation(8192, 8192)}, {"BGjp", JpegDeclaring(8192, 8192)}}, false},
-        {"a JPEG background a row over its bound",
-         {{"INFO", PageInformation(8192, 8193)}, {"BGjp", JpegDeclaring(8192, 8193)}}, true},
-        {"an MMR mask of 65535 by 16384", {{"INFO", page}, {"Smmr", MmrHeader(65535, 16384)}}, true},
-        {"an MMR mask at the page's size", {{"INFO", page}, {"Smmr", MmrHeader(400, 500)}}, false},
-        {"an IW44 background a pixel wider", {{"INFO", page}, {"BG44", FirstSliceDeclaring(401, 500)}}, true},
-        {"an IW44 background at a twelfth", {{"INFO", page}, {"BG44", FirstSliceDeclaring(34, 42)}}, false},
-        {"an IW44 foreground a pixel taller", {{"INFO", page}, {"FG44", FirstSliceDeclaring(400, 501)}}, true},
-    };
-    const std::string folder = fixtures::FreshTestFolder("check-layers");
+namespace {
+
+struct LayerCase {
+    const char* what;
+    std::vector<CraftedChunk> chunks;
+    bool refused;
+};
+
+// Each case in a file of its own (the library keeps each name's file open
+// once read: a file rewritten under one name is read as it was), at most
+// 15 to a test: with more files open, the library's pruning of them takes
+// two of its locks in the order opposite to its reads'.
+void ExpectCheckedBeforeTheOpen(const std::string& name, const std::vector<LayerCase>& cases) {
+    ASSERT_LE(cases.size(), 15u);
+    const std::string folder = fixtures::FreshTestFolder(name);
     int index = 0;
-    for (const auto& c : cases) {
+    for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder + "/layers" + std::to_string(index++) + ".djvu";
         fixtures::WriteFileBytes(path, CraftedForm("DJVU", c.chunks));
         EXPECT_EQ(DocumentCheck::BeforeOpen(path, UrlOf(path)) == nullptr, c.refused);
     }
+}
+
+const std::string kPage = PageInformation(400, 500);
+
+}  // namespace
+
+// Every layer is decoded as its page is, a JPEG layer whole, but the
+// library's renderer shows a layer only at its page's size or a reduction
+// of it: one wider or taller than its page is refused before the library
+// decodes it. A JPEG layer's size is read from its frame header, wherever
+// it is after the segments before it, and held against its own bound.
+TEST(DocumentCheck, JpegLayersLargerThanTheirPageAreRefusedBeforeTheOpen) {
+    static_assert(envelope::kMaxJpegPixels == 8192ull * 8192, "the sizes below are at the bound");
+    ExpectCheckedBeforeTheOpen(
+        "check-jpeg-layers",
+        {
+            {"a JPEG background declaring 30000 by 30000", {{"INFO", kPage}, {"BGjp", JpegDeclaring(30000, 30000)}}, true},
+            {"a progressive one", {{"INFO", kPage}, {"BGjp", JpegDeclaring(30000, 30000, JpegCoding::Progressive)}}, true},
+            {"a grey one", {{"INFO", kPage}, {"BGjp", JpegDeclaring(30000, 30000, JpegCoding::Grey)}}, true},
+            {"a JPEG foreground declaring as much", {{"INFO", kPage}, {"FGjp", JpegDeclaring(30000, 30000)}}, true},
+            {"a JPEG background at the page's size", {{"INFO", kPage}, {"BGjp", JpegDeclaring(400, 500)}}, false},
+            {"a JPEG background a pixel wider", {{"INFO", kPage}, {"BGjp", JpegDeclaring(401, 500)}}, true},
+            {"a JPEG background a pixel taller", {{"INFO", kPage}, {"BGjp", JpegDeclaring(400, 501)}}, true},
+            {"a JPEG foreground at a twelfth", {{"INFO", kPage}, {"FGjp", JpegDeclaring(34, 42)}}, false},
+            {"a large JPEG background after other segments",
+             {{"INFO", kPage}, {"BGjp", AfterSegments(JpegDeclaring(30000, 30000))}}, true},
+            {"a JPEG background at the page's size after other segments",
+             {{"INFO", kPage}, {"BGjp", AfterSegments(JpegDeclaring(400, 500))}}, false},
+            {"a JPEG layer with no frame header", {{"INFO", kPage}, {"BGjp", std::string("\xff\xd8\xff\xd9", 4)}}, true},
+            {"a JPEG background at its bound",
+             {{"INFO", PageInformation(8192, 8192)}, {"BGjp", JpegDeclaring(8192, 8192)}}, false},
+            {"a JPEG background a row over its bound",
+             {{"INFO", PageInformation(8192, 8193)}, {"BGjp", JpegDeclaring(8192, 8193)}}, true},
+        });
+}
+
+// A mask is shown only at its page's size, a wavelet layer at a reduction of it.
+TEST(DocumentCheck, MasksAndWaveletLayersLargerThanTheirPageAreRefusedBeforeTheOpen) {
+    ExpectCheckedBeforeTheOpen(
+        "check-other-layers",
+        {
+            {"an MMR mask of 65535 by 16384", {{"INFO", kPage}, {"Smmr", MmrHeader(65535, 16384)}}, true},
+            {"an MMR mask at the page's size", {{"INFO", kPage}, {"Smmr", MmrHeader(400, 500)}}, false},
+            {"an IW44 background a pixel wider", {{"INFO", kPage}, {"BG44", FirstSliceDeclaring(401, 500)}}, true},
+            {"an IW44 background at a twelfth", {{"INFO", kPage}, {"BG44", FirstSliceDeclaring(34, 42)}}, false},
+            {"an IW44 foreground a pixel taller", {{"INFO", kPage}, {"FG44", FirstSliceDeclaring(400, 501)}}, true},
+        });
 }
 
 // The layers of what a page includes count as the page's; a page after the
