@@ -36,8 +36,9 @@ bool get_bookmark_info(const DJVU::DjVuDocument& document, int i, int& nChild, D
     return true;
 }
 
-// The library's list can be walked in one pass only by its own encoder: the
-// entries are read from the outline chunk that the library decoded into it,
+// Every entry in one pass: the library's list gives an entry only by counting
+// from its first (the square of the count for all of them), so the entries
+// are read from the outline chunk that the library decoded into it,
 // through the library's own pool of the document's bytes (a read of the
 // document's files, so under their lock), with the bound its open was
 // checked against.

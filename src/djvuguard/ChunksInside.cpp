@@ -5,6 +5,7 @@
 #include <GException.h>
 #include <IFFByteStream.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,35 +42,27 @@ bool PixelsAreInside(unsigned width, unsigned height, uint64_t bound) {
     return blocksWide * blocksHigh * 32 * 32 <= bound;
 }
 
-// The first `count` bytes of a chunk, fewer where it ends.
-std::string Head(DJVU::ByteStream& chunk, size_t count) {
-    std::string head(count, '\0');
-    head.resize(chunk.readall(&head[0], count));
-    return head;
-}
-
-unsigned Big16(const std::string& bytes, size_t at) {
-    return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
-}
-
-// The size a chunk gives its page or picture, where the library takes it
-// from: the page information; an IW44 layer's first slices; an MMR mask.
-bool PictureIsInside(const GUTF8String& id, DJVU::ByteStream& chunk) {
+// The size a chunk declares for its page or a picture, where the library
+// takes it from, held against the envelope; noted in `pictures`. libjpeg
+// reads a JPEG layer whose size the check cannot find in ways the check
+// cannot answer for.
+bool PictureIsInside(const GUTF8String& id, DJVU::ByteStream& chunk, ComponentPictures* pictures) {
     if (id == "INFO") {
-        const std::string head = Head(chunk, 4);
-        return head.size() < 4 || PixelsAreInside(Big16(head, 0), Big16(head, 2), envelope::kMaxPicturePixels);
+        const std::optional<DeclaredSize> page = PageSizeDeclared(id, chunk);
+        if (!page) return true;
+        // The library refuses a second one.
+        if (!pictures->page) pictures->page = page;
+        return PixelsAreInside(page->width, page->height, envelope::kMaxPicturePixels);
     }
-    if (id == "BG44" || id == "FG44" || id == "BM44" || id == "PM44") {
-        // Serial, slices; for the first serial: version, width, height.
-        const std::string head = Head(chunk, 8);
-        const uint64_t bound = id == "FG44" ? envelope::kMaxForegroundPixels : envelope::kMaxPicturePixels;
-        return head.size() < 8 || head[0] != 0 || PixelsAreInside(Big16(head, 4), Big16(head, 6), bound);
-    }
-    if (id == "Smmr") {
-        const std::string head = Head(chunk, 8);
-        return head.size() < 8 || PixelsAreInside(Big16(head, 4), Big16(head, 6), envelope::kMaxPicturePixels);
-    }
-    return true;
+    const bool jpeg = IsJpegLayer(id);
+    pictures->holdsJpeg = pictures->holdsJpeg || jpeg;
+    const std::optional<DeclaredSize> layer = LayerSizeDeclared(id, chunk);
+    if (!layer) return !jpeg;
+    pictures->largestLayer.width = std::max(pictures->largestLayer.width, layer->width);
+    pictures->largestLayer.height = std::max(pictures->largestLayer.height, layer->height);
+    if (jpeg) return static_cast<uint64_t>(layer->width) * layer->height <= envelope::kMaxJpegPixels;
+    const uint64_t bound = id == "FG44" ? envelope::kMaxForegroundPixels : envelope::kMaxPicturePixels;
+    return PixelsAreInside(layer->width, layer->height, bound);
 }
 
 // The pages an old index names, one a line as the library reads them.
@@ -92,7 +85,9 @@ bool IndexIsInside(DJVU::ByteStream& chunk) {
 
 }  // namespace
 
-std::optional<std::vector<GUTF8String>> IncludedNamesInside(const GP<DJVU::ByteStream>& bytes) {
+std::optional<std::vector<GUTF8String>> IncludedNamesInside(const GP<DJVU::ByteStream>& bytes,
+                                                            ComponentPictures* pictures) {
+    *pictures = ComponentPictures();
     std::vector<GUTF8String> names;
     int chunks = 0;
     int includes = 0;
@@ -109,7 +104,7 @@ std::optional<std::vector<GUTF8String>> IncludedNamesInside(const GP<DJVU::ByteS
                 if (name.length() > 0 && !IsMalformedName(name)) names.push_back(name);
             } else if (id == "NDIR") {
                 if (!IndexIsInside(*iff->get_bytestream())) return std::nullopt;
-            } else if (!PictureIsInside(id, *iff->get_bytestream())) {
+            } else if (!PictureIsInside(id, *iff->get_bytestream(), pictures)) {
                 return std::nullopt;
             }
             iff->seek_close_chunk();

@@ -69,4 +69,13 @@ constexpr uint64_t kMaxPicturePixels = 1ull << 30;
 // that of a 20,000 by 20,000 page at a fifth is 16 million pixels.
 constexpr uint64_t kMaxForegroundPixels = 1ull << 24;
 
+// Pixels of a JPEG layer (BGjp, FGjp) as its frame header declares them.
+// The library decodes a JPEG layer whole as it decodes the page, through
+// libjpeg, at about six bytes a pixel (its rows gathered in memory, then
+// copied into a picture), and cannot be stopped there; libjpeg fills a
+// picture with grey where the data run out, so a few bytes declare any size
+// up to 65,500 a side. A layer at the bound takes 400 MB; a background of
+// A4 at 600 dpi is 35 million pixels (213 MB).
+constexpr uint64_t kMaxJpegPixels = 1ull << 26;
+
 }  // namespace envelope

@@ -21,6 +21,8 @@
 #include "djvuguard/FileBytes.h"
 #include "djvuguard/IncludeGraph.h"
 #include "djvuguard/OutlineChunk.h"
+#include "djvuguard/PageLayers.h"
+#include "djvuguard/StoppableFiles.h"
 
 using DJVU::GURL;
 using DJVU::GUTF8String;
@@ -220,8 +222,10 @@ public:
         m_urls.emplace(startKey, start);
         const IncludeGraph::Verdict verdict =
             m_graph.Check(startKey, [&](const std::string& key) { return Includes(m_urls.at(key), answers); });
-        return verdict == IncludeGraph::Verdict::Inside;
+        return verdict == IncludeGraph::Verdict::Inside && LayersPass(startKey);
     }
+
+    std::shared_ptr<const StoppableFiles> Stoppable() const { return m_stoppable; }
 
     uint64_t BytesRead() const { return m_bytesRead; }
 
@@ -256,6 +260,15 @@ public:
     }
 
 private:
+    // Whether the layers reached from the page at `key` fit it; if so, what
+    // of its reach decodes without libjpeg is noted as stoppable.
+    bool LayersPass(const std::string& key) {
+        if (!m_layers.LayersFitPage(key)) return false;
+        for (const std::string& reached : m_layers.Reach(key))
+            if (!m_layers.ReachesJpeg(reached)) m_stoppable->Add(m_urls.at(reached));
+        return true;
+    }
+
     GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return new WindowedStream(pool->get_stream(), &m_bytesRead); }
 
     // The components that the one at `url` includes, one for each of its
@@ -272,7 +285,8 @@ private:
         case Source::Kind::Pool:
             break;
         }
-        const std::optional<std::vector<GUTF8String>> names = IncludedNamesInside(Stream(source.pool));
+        ComponentPictures pictures;
+        const std::optional<std::vector<GUTF8String>> names = IncludedNamesInside(Stream(source.pool), &pictures);
         if (!names) return std::nullopt;
         std::vector<std::string> included;
         for (const GUTF8String& name : *names) {
@@ -281,12 +295,15 @@ private:
             included.push_back(KeyOf(target));
             m_urls.emplace(included.back(), target);
         }
+        m_layers.Add(KeyOf(url), pictures, included);
         return included;
     }
 
     GURL m_url;
     GP<DJVU::DataPool> m_main;
     IncludeGraph m_graph;
+    PageLayers m_layers;
+    const std::shared_ptr<StoppableFiles> m_stoppable = std::make_shared<StoppableFiles>();
     std::map<std::string, GURL> m_urls;
     uint64_t m_bytesRead = 0;
 };
@@ -374,6 +391,8 @@ bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url
     *pages = document->get_pages_num();
     return check->EveryComponentIsSafe(*document);
 }
+
+std::shared_ptr<const StoppableFiles> DocumentCheck::Stoppable() const { return m_walk->Stoppable(); }
 
 uint64_t DocumentCheck::BytesRead() const {
     std::lock_guard<std::mutex> lock(m_lock);

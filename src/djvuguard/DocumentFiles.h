@@ -17,6 +17,8 @@
 #include <mutex>
 #include <string>
 
+class StoppableFiles;
+
 namespace DJVU {
 class DjVuDocument;
 class GURL;
@@ -27,9 +29,9 @@ public:
     // Before the library opens the document at `path` (a native path) as
     // `url`: null when its open already would recurse, block or read what
     // the check cannot answer for (the main file is not a regular file, a
-    // document of one page includes in a circle or a pipe, a bundle of the
-    // oldest kind, an outline chunk outside its bound or one the library
-    // fails on). A file that is missing or not a DjVu document at all is
+    // document of one page includes in a circle or a pipe or holds a layer
+    // larger than the page, a bundle of the oldest kind, an outline chunk
+    // outside its bound or one the library fails on). A file that is missing or not a DjVu document at all is
     // left to the library, which refuses it.
     static std::shared_ptr<DocumentCheck> BeforeOpen(const std::string& path, const DJVU::GURL& url);
     ~DocumentCheck();
@@ -38,7 +40,8 @@ public:
 
     // Before the library is asked for page `pageIndex` (from 0) of
     // `document`, the one opened after BeforeOpen: the page's component and
-    // every one it includes, as far as not checked for an earlier page. Once
+    // every one it includes, as far as not checked for an earlier page, and
+    // their layers against the page's size. Once
     // one is refused, so is every page. Safe from any thread.
     bool PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex);
     bool Refused() const { return m_refused.load(); }
@@ -50,6 +53,9 @@ public:
     static bool WholeDocumentIsSafe(const std::string& path, const DJVU::GURL& url, int* pages);
     // True once after a refusal, for the one who reports it.
     bool TakeRefusal() { return m_refused.load() && !m_refusalTaken.exchange(true); }
+    // The components of the document that the check has passed and whose
+    // decoding a stop may end, growing as pages pass. Safe from any thread.
+    std::shared_ptr<const StoppableFiles> Stoppable() const;
     // What the check has read of the document's files so far.
     uint64_t BytesRead() const;
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "djvuguard/StoppableFiles.h"
 #include "platform/Clock.h"
 #include "platform/WorkerThread.h"
 
@@ -82,6 +83,21 @@ LibraryThreadWatch::LibraryThreadWatch()
 
 GP<LibraryThreadWatch> LibraryThreadWatch::create() { return new LibraryThreadWatch(); }
 
+GP<DJVU::DjVuPort> LibraryThreadWatch::Port(std::shared_ptr<const StoppableFiles> stoppable) {
+    std::lock_guard<std::mutex> lock(m_stoppableLock);
+    m_stoppable = std::move(stoppable);
+    return this;
+}
+
+bool LibraryThreadWatch::MayStop(const DjVuFile& file) const {
+    std::shared_ptr<const StoppableFiles> stoppable;
+    {
+        std::lock_guard<std::mutex> lock(m_stoppableLock);
+        stoppable = m_stoppable;
+    }
+    return stoppable && stoppable->Contains(file.get_url());
+}
+
 void LibraryThreadWatch::CountCallingThread() {
     if (std::this_thread::get_id() == m_creator) return;
     // The program's own workers report too, when they decode; the view's
@@ -121,21 +137,27 @@ bool LibraryThreadWatch::notify_status(const DJVU::DjVuPort* source, const DJVU:
 }
 
 void LibraryThreadWatch::notify_decode_progress(const DJVU::DjVuPort* source, float) {
-    ProgressHook hook;
-    {
-        std::lock_guard<std::mutex> lock(m_hookLock);
-        hook = m_progressHook;
+    const bool hooked = m_hasProgressHook.load();
+    if (!hooked && !DecodingsStopped()) return;
+    const auto* file = dynamic_cast<const DjVuFile*>(source);
+    if (!file) return;
+    if (hooked) {
+        ProgressHook hook;
+        {
+            std::lock_guard<std::mutex> lock(m_hookLock);
+            hook = m_progressHook;
+        }
+        if (hook) hook(*file);
     }
-    if (hook)
-        if (const auto* file = dynamic_cast<const DjVuFile*>(source)) hook(*file);
     // Thrown where a stopped file's read throws it: the decoding's thread
     // ends the decoding as stopped, the file's reading left as it was.
-    if (m_decodingsStopped) G_THROW(DJVU::DataPool::Stop);
+    if (DecodingsStopped() && MayStop(*file)) G_THROW(DJVU::DataPool::Stop);
 }
 
 void LibraryThreadWatch::SetProgressHookForTests(ProgressHook hook) {
     std::lock_guard<std::mutex> lock(m_hookLock);
     m_progressHook = std::move(hook);
+    m_hasProgressHook = static_cast<bool>(m_progressHook);
 }
 
 bool LibraryThreadWatch::StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,
@@ -146,8 +168,10 @@ bool LibraryThreadWatch::StopAndWait(DJVU::DjVuDocument& document, const std::ve
     const std::vector<GP<DjVuFile>> files = ExistingFiles(document, pageIndexes);
     for (const GP<DjVuFile>& file : files) {
         file->stop_decode(false);
-        // Reads fail from now on, so a decoding in progress ends soon.
-        file->stop(false);
+        // Reads fail from now on, so a decoding in progress ends soon;
+        // also those of the files it includes, within libjpeg where one
+        // holds a JPEG layer: those are waited for.
+        if (MayStop(*file)) file->stop(false);
     }
     auto allEnded = [&] {
         std::lock_guard<std::mutex> lock(m_tally->lock);

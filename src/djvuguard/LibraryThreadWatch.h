@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+class StoppableFiles;
+
 namespace DJVU {
 class DjVuDocument;
 class DjVuFile;
@@ -25,10 +27,12 @@ class LibraryThreadWatch : public DJVU::DjVuSimplePort {
 public:
     // Made on the user-interface thread, which is never waited for.
     static GP<LibraryThreadWatch> create();
-    // As the port a document is created with.
-    GP<DJVU::DjVuPort> Port() { return this; }
+    // As the port a document is created with: of its files, those that
+    // `stoppable` holds (null: none) are the ones that a stop of decodings
+    // and StopAndWait end; the others are waited for.
+    GP<DJVU::DjVuPort> Port(std::shared_ptr<const StoppableFiles> stoppable);
 
-    // Stops every decoding that the library runs for the document and waits,
+    // Stops every stoppable decoding that the library runs for the document and waits,
     // at most `bound`, until each thread that worked for it has ended (the
     // program's own workers excepted: their owner waits for them); false
     // when the bound was reached first. `pageIndexes` are the pages (from 0)
@@ -36,25 +40,24 @@ public:
     bool StopAndWait(DJVU::DjVuDocument& document, const std::vector<int>& pageIndexes,
                      std::chrono::milliseconds bound);
 
-    // Every decoding of a document opened through this port ends at its
-    // next read, as stopped, and no page is to be asked for, until
-    // AllowDecodings: for letting go of the document without waiting for a
-    // decoding's end. The library's own stop of a file is not used there:
-    // it wakes the file's readers through fields they read outside its locks.
-    void StopDecodings() { m_decodingsStopped = true; }
-    void AllowDecodings() { m_decodingsStopped = false; }
-    bool DecodingsStopped() const { return m_decodingsStopped; }
-    // Decodings stopped for as long as it lives.
+    // While one lives, every stoppable decoding of a document opened
+    // through this port ends at its next read, as stopped, and no page is
+    // to be asked for: for letting go of the document without waiting for
+    // a decoding's end. The others (which run libjpeg, through which no
+    // throw may go) are waited for. The library's own stop of a file is not
+    // used there: it wakes the file's readers through fields they read
+    // outside its locks. Stops nest: decodings are allowed again once the last ends.
     class DecodingsStop {
     public:
-        explicit DecodingsStop(LibraryThreadWatch& watch) : m_watch(watch) { m_watch.StopDecodings(); }
-        ~DecodingsStop() { m_watch.AllowDecodings(); }
+        explicit DecodingsStop(LibraryThreadWatch& watch) : m_watch(watch) { ++m_watch.m_decodingsStops; }
+        ~DecodingsStop() { --m_watch.m_decodingsStops; }
         DecodingsStop(const DecodingsStop&) = delete;
         DecodingsStop& operator=(const DecodingsStop&) = delete;
 
     private:
         LibraryThreadWatch& m_watch;
     };
+    bool DecodingsStopped() const { return m_decodingsStops.load() > 0; }
 
     // Tests only: called on every report of a decoding's progress, on the
     // decoding's thread, before the stop is looked at; so that a test can
@@ -76,10 +79,16 @@ private:
     LibraryThreadWatch();
     // Counts the calling thread until it ends, unless it is the creator's or one of the program's workers.
     void CountCallingThread();
+    // Whether a throw may end the decoding of `file`.
+    bool MayStop(const DJVU::DjVuFile& file) const;
 
     std::shared_ptr<Tally> m_tally;
     const std::thread::id m_creator;
-    std::atomic<bool> m_decodingsStopped{false};
+    std::atomic<int> m_decodingsStops{0};
+    mutable std::mutex m_stoppableLock;
+    std::shared_ptr<const StoppableFiles> m_stoppable;  // under m_stoppableLock
+    // Looked at on every report; the hook itself only when set.
+    std::atomic<bool> m_hasProgressHook{false};
     std::mutex m_hookLock;
     ProgressHook m_progressHook;  // under m_hookLock
 };

@@ -233,7 +233,7 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!m_state.m_pCheck) return -1;
     if (m_bClosing) return 0;
 
-    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url, m_state.m_pLibraryThreads->Port());
+    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url, m_state.m_pLibraryThreads->Port(m_state.m_pCheck->Stoppable()));
     if (!m_state.m_pDocument || !m_state.m_pDocument->wait_for_complete_init() ||
         !m_state.m_pDocument->is_init_ok())
         return -1;

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
+#include "djvuguard/DocumentFiles.h"
 #include "djvuguard/LibraryThreadWatch.h"
 
 TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
@@ -24,12 +25,16 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
     for (const std::string& path : {fixtures::SampleDocument("djvu3spec.djvu"), damaged}) {
         SCOPED_TRACE(path);
         GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
-        GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(FileUrlOfPath(path), watch->Port());
+        const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, FileUrlOfPath(path));
+        ASSERT_TRUE(check);
+        GP<DJVU::DjVuDocument> document =
+            DJVU::DjVuDocument::create_wait(FileUrlOfPath(path), watch->Port(check->Stoppable()));
         ASSERT_TRUE(document && document->is_init_ok());
         // Decodings started and left running, as a closing view leaves them.
         std::vector<GP<DJVU::DjVuImage>> pages;
         std::vector<int> asked;
         for (int page = 0; page < document->get_pages_num(); ++page) {
+            check->PageIsSafe(*document, page);
             pages.push_back(document->get_page(page, false));
             asked.push_back(page);
         }
@@ -65,7 +70,7 @@ unsigned DecodeFirstPage(void* param) {
 TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
     GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
     GP<DJVU::DjVuDocument> document =
-        DJVU::DjVuDocument::create_wait(FileUrlOfPath(fixtures::SampleDocument("djvu3spec.djvu")), watch->Port());
+        DJVU::DjVuDocument::create_wait(FileUrlOfPath(fixtures::SampleDocument("djvu3spec.djvu")), watch->Port(nullptr));
     ASSERT_TRUE(document && document->is_init_ok());
     DecodeJob job{document};
     const std::shared_ptr<platform::WorkerThread> worker = platform::WorkerThread::Start(&DecodeFirstPage, &job, 0);
@@ -75,4 +80,15 @@ TEST(LibraryThreadWatch, AFinishedProgramWorkerDoesNotHoldTheWait) {
 
     // A give-up well short of the kept thread's 30 s of idleness.
     EXPECT_TRUE(watch->StopAndWait(*document, {0}, std::chrono::seconds(15)));
+}
+
+// Stops nest: decodings stay stopped until the outermost ends.
+TEST(LibraryThreadWatch, ANestedStopLeavesDecodingsStoppedUntilTheOuterEnds) {
+    GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
+    {
+        const LibraryThreadWatch::DecodingsStop outer(*watch);
+        { const LibraryThreadWatch::DecodingsStop inner(*watch); }
+        EXPECT_TRUE(watch->DecodingsStopped());
+    }
+    EXPECT_FALSE(watch->DecodingsStopped());
 }

@@ -155,8 +155,9 @@ bool MakeCraftedDocument(const std::string& path, const std::vector<CraftedCompo
         const GP<DJVU::DjVmDoc> document = DJVU::DjVmDoc::create();
         std::vector<size_t> sizes;
         for (const CraftedComponent& component : components) {
-            const std::string bytes =
-                component.dictionary ? SampleComponent(kSampleDictionary) : CraftedPage(component.includes);
+            const std::string bytes = !component.bytes.empty() ? component.bytes
+                                      : component.dictionary  ? SampleComponent(kSampleDictionary)
+                                                              : CraftedPage(component.includes);
             sizes.push_back(bytes.size());
             if (indirect) {
                 fixtures::WriteFileBytes((folder / (component.name.empty() ? component.id : component.name)).string(), bytes);

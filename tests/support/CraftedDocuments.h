@@ -21,6 +21,8 @@ struct CraftedComponent {
     // of the bytes of the component of that id (its own size kept), as a
     // damaged directory may; it reads that one's include chunks as its own.
     std::string bytesOf;
+    // When set: the component's bytes, in place of the sample's.
+    std::string bytes = {};
 };
 
 // A document of these components, bundled at `path`; or indirect, the

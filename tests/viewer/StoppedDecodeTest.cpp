@@ -16,11 +16,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "ViewHarness.h"
 #include "bookmarks/DjvuText.h"
 #include "support/DjvuFixtures.h"
+#include "djvuguard/DocumentFiles.h"
 #include "djvuguard/LibraryThreadWatch.h"
 
 namespace {
@@ -138,19 +140,23 @@ TEST(StoppedDecode, AnOpenEndsTheDecodingInProgressAndThePageIsDecodedAgain) {
 // While decodings are stopped, one that starts ends at its first read, as
 // stopped; once they are allowed, the next document's pages decode.
 TEST(StoppedDecode, ADecodingStartedWhileStoppedEndsStopped) {
-    const DJVU::GURL url = FileUrlOfPath(fixtures::SampleDocument("djvu3spec.djvu"));
+    const std::string path = fixtures::SampleDocument("djvu3spec.djvu");
+    const DJVU::GURL url = FileUrlOfPath(path);
     GP<LibraryThreadWatch> watch = LibraryThreadWatch::create();
     for (const bool stopped : {true, false}) {
         SCOPED_TRACE(stopped ? "stopped" : "allowed");
-        GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port());
+        const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, url);
+        ASSERT_TRUE(check);
+        GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port(check->Stoppable()));
         ASSERT_TRUE(document && document->is_init_ok());
-        if (stopped) watch->StopDecodings();
+        ASSERT_TRUE(check->PageIsSafe(*document, 1));
+        std::optional<LibraryThreadWatch::DecodingsStop> stop;
+        if (stopped) stop.emplace(*watch);
         // Started once, as the view starts them.
         const GP<DJVU::DjVuFile> file = document->get_djvu_file(1);
         ASSERT_TRUE(file);
         EXPECT_EQ(DJVU::DjVuImage::create(file)->wait_for_complete_decode(), !stopped);
         EXPECT_EQ(file->is_decode_stopped(), stopped);
         EXPECT_TRUE(watch->StopAndWait(*document, {1}, std::chrono::seconds(20)));
-        watch->AllowDecodings();
     }
 }
