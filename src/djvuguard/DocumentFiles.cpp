@@ -43,7 +43,9 @@ struct Source {
     GP<DJVU::ByteStream> bytes;
 
     static Source Refused() { return Source{Kind::Refuse, nullptr}; }
-    static Source Of(const GP<DJVU::DataPool>& pool) { return pool ? Source{Kind::Bytes, pool->get_stream()} : Source{}; }
+    static Source Of(const GP<DJVU::DataPool>& pool) {
+        return pool ? Source{Kind::Bytes, pool->get_stream()} : Source{};
+    }
 };
 
 // A component read from a file of its own, which the library is given as the check reads it.
