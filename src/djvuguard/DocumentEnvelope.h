@@ -41,6 +41,12 @@ constexpr int kMaxIncludeChunks = 64;
 // looks its chunks up by counting from the first, the square of their count.
 constexpr int kMaxChunks = 1024;
 
+// Bytes of a component's file of its own (an indirect document's page or
+// dictionary, a file that a page beside it includes): the library is given
+// them in memory rather than the file's name. A page scanned at 600 dpi in
+// colour takes a few MB; the library's pools count their bytes in int.
+constexpr uint64_t kMaxComponentFileBytes = 256u << 20;
+
 // Pages named by the index of a document of the oldest indexed kind: the
 // library checks each name against all before it, the square of their count.
 // Those documents are of short books; bundles hold the long ones.

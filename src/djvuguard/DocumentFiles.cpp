@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "djvuguard/ChunksInside.h"
+#include "djvuguard/ComponentFile.h"
 #include "djvuguard/FileBytes.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/IncludeGraph.h"
 #include "djvuguard/OutlineChunk.h"
 #include "djvuguard/PageLayers.h"
+#include "djvuguard/PositionedStream.h"
 #include "djvuguard/StoppableFiles.h"
 
 using DJVU::GURL;
@@ -30,45 +33,36 @@ using DJVU::GUTF8String;
 namespace {
 
 // Where the library takes a component's bytes from: its own data pool for
-// it, made as it makes it.
+// it, made as it makes it, or the file of its own that the check reads for
+// it; the stream of those bytes.
 struct Source {
     enum class Kind {
         Nothing,  // the library finds no bytes for it and reads none
-        Pool,     // the library's pool of the component's bytes
+        Bytes,    // the component's bytes as the library reads them
         Refuse,   // something the check cannot answer for
     };
     Kind kind = Kind::Nothing;
-    GP<DJVU::DataPool> pool;
+    GP<DJVU::ByteStream> bytes;
 
     static Source Refused() { return Source{Kind::Refuse, nullptr}; }
-    static Source Of(const GP<DJVU::DataPool>& pool) { return pool ? Source{Kind::Pool, pool} : Source{}; }
+    static Source Of(const GP<DJVU::DataPool>& pool) {
+        return pool ? Source{Kind::Bytes, pool->get_stream()} : Source{};
+    }
 };
 
-// A name the library reads from standard input rather than from a file:
-// its file pool and its file stream both take "-" so, also spelled %2D.
-bool ReadsStandardInput(const GURL& url) { return url.is_local_file_url() && url.fname() == "-"; }
-
-// A component read from a file of its own: the library opens the file that
-// the URL names, which the check reads only beside the document and only
-// when it is a regular file.
+// A component read from a file of its own, which the library is given as the check reads it.
 Source FileOfUrl(const GURL& url, const GURL& documentUrl) {
     if (!url.is_local_file_url()) return Source{};
-    if (url.base() != documentUrl.base() || ReadsStandardInput(url)) return Source::Refused();
-    std::unique_ptr<FileBytes> file;
-    switch (FileBytes::Open(static_cast<const char*>(url.NativeFilename()), &file)) {
-    case FileBytes::Kind::Missing:
+    std::unique_ptr<ComponentFile> file;
+    switch (ComponentFile::Open(url, documentUrl, &file)) {
+    case ComponentFile::Kind::Missing:
         return Source{};
-    case FileBytes::Kind::NotRegular:
+    case ComponentFile::Kind::Refused:
         return Source::Refused();
-    case FileBytes::Kind::Regular:
+    case ComponentFile::Kind::Regular:
         break;
     }
-    try {
-        return Source::Of(DJVU::DataPool::create(url));
-    } catch (const DJVU::GException&) {
-        // The library cannot open it either.
-        return Source{};
-    }
+    return Source{Source::Kind::Bytes, file->Stream()};
 }
 
 // The library's answers for the components of one document: the URL a
@@ -153,11 +147,11 @@ private:
     GP<DJVU::DataPool> m_main;
 };
 
-// A pool's stream read ahead in windows, counting what the check reads
+// A component's stream read ahead in windows, counting what the check reads
 // through it: a walk over a component's chunks asks for a few bytes at many
 // nearby offsets, and the library's pool of a part opens its file anew for
 // each read.
-class WindowedStream : public DJVU::ByteStream {
+class WindowedStream : public PositionedStream {
 public:
     WindowedStream(const GP<DJVU::ByteStream>& stream, uint64_t* count) : m_stream(stream), m_count(count) {}
     size_t read(void* buffer, size_t size) override {
@@ -174,16 +168,7 @@ public:
         m_where += length;
         return length;
     }
-    long tell() const override { return m_where; }
-    int seek(long offset, int whence, bool nothrow) override {
-        const long base = whence == SEEK_CUR ? m_where : whence == SEEK_END ? m_stream->size() : 0;
-        if (base + offset < 0) {
-            if (nothrow) return -1;
-            G_THROW("ByteStream.seek_error2");
-        }
-        m_where = base + offset;
-        return 0;
-    }
+    long size() const override { return m_stream->size(); }
 
 private:
     static constexpr size_t kWindowBytes = 4096;
@@ -191,7 +176,6 @@ private:
     uint64_t* m_count;
     std::string m_window;
     long m_windowStart = 0;
-    long m_where = 0;
 };
 
 std::string KeyOf(const GURL& url) { return static_cast<const char*>(url.get_string()); }
@@ -210,6 +194,7 @@ public:
         }
     }
 
+    const GURL& Url() const { return m_url; }
     const GP<DJVU::DataPool>& MainPool() const { return m_main; }
     GP<DJVU::ByteStream> MainStream() { return Stream(m_main); }
 
@@ -269,7 +254,8 @@ private:
         return true;
     }
 
-    GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return new WindowedStream(pool->get_stream(), &m_bytesRead); }
+    GP<DJVU::ByteStream> Stream(const GP<DJVU::DataPool>& pool) { return Windowed(pool->get_stream()); }
+    GP<DJVU::ByteStream> Windowed(const GP<DJVU::ByteStream>& bytes) { return new WindowedStream(bytes, &m_bytesRead); }
 
     // The components that the one at `url` includes, one for each of its
     // include chunks that the library follows; none when it cannot be
@@ -282,11 +268,11 @@ private:
             return std::vector<std::string>();
         case Source::Kind::Refuse:
             return std::nullopt;
-        case Source::Kind::Pool:
+        case Source::Kind::Bytes:
             break;
         }
         ComponentPictures pictures;
-        const std::optional<std::vector<GUTF8String>> names = IncludedNamesInside(Stream(source.pool), &pictures);
+        const std::optional<std::vector<GUTF8String>> names = IncludedNamesInside(Windowed(source.bytes), &pictures);
         if (!names) return std::nullopt;
         std::vector<std::string> included;
         for (const GUTF8String& name : *names) {
@@ -299,7 +285,7 @@ private:
         return included;
     }
 
-    GURL m_url;
+    const GURL m_url;
     GP<DJVU::DataPool> m_main;
     IncludeGraph m_graph;
     PageLayers m_layers;
@@ -383,7 +369,7 @@ bool DocumentCheck::WholeDocumentIsSafe(const std::string& path, const GURL& url
     // What the library cannot open at all, it refuses before it reads a component.
     GP<DJVU::DjVuDocument> document;
     try {
-        document = DJVU::DjVuDocument::create_wait(url);
+        document = GuardedDocument::CreateWait(check, nullptr);
     } catch (const DJVU::GException&) {
         return true;
     }
@@ -397,4 +383,25 @@ std::shared_ptr<const StoppableFiles> DocumentCheck::Stoppable() const { return 
 uint64_t DocumentCheck::BytesRead() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_walk->BytesRead();
+}
+
+const GURL& DocumentCheck::DocumentUrl() const { return m_walk->Url(); }
+
+GP<DJVU::DataPool> DocumentCheck::ComponentBytesForLibrary(const GURL& url) {
+    std::unique_ptr<ComponentFile> file;
+    switch (ComponentFile::Open(url, DocumentUrl(), &file)) {
+    case ComponentFile::Kind::Missing:
+        // As the library's own pool of a file that it cannot open.
+        G_THROW(ERR_MSG("DjVuFile.no_data") "\t" + url.get_string());
+    case ComponentFile::Kind::Refused: {
+        m_refused = true;
+        // No bytes: the page that reads it fails.
+        const GP<DJVU::DataPool> nothing = DJVU::DataPool::create();
+        nothing->set_eof();
+        return nothing;
+    }
+    case ComponentFile::Kind::Regular:
+        break;
+    }
+    return file->Pool();
 }

@@ -5,11 +5,15 @@
 // good on a component that is a pipe or a device rather than a file.
 //
 // The check reads what the library will read and as it will read it: the
-// directory, the lookups of names and the data pool of each component are
-// the library's own; the include chunks are read by the library's own
+// directory, the lookups of names and the data pool of each part of the
+// document's file are the library's own; a component's file of its own is
+// read by the check alone, for itself and, each time, for the library (see
+// GuardedDocument.h); the include chunks are read by the library's own
 // reader and their texts taken as it takes them. A document outside the
 // bounds of DocumentEnvelope.h is refused, and so is what the check cannot
 // answer for.
+
+#include <GSmartPointer.h>
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +24,7 @@
 class StoppableFiles;
 
 namespace DJVU {
+class DataPool;
 class DjVuDocument;
 class GURL;
 }  // namespace DJVU
@@ -51,6 +56,14 @@ public:
     // count of the document as the page view opens it; -1 when the library
     // cannot open it.
     static bool WholeDocumentIsSafe(const std::string& path, const DJVU::GURL& url, int* pages);
+    // The document's URL, as given to BeforeOpen.
+    const DJVU::GURL& DocumentUrl() const;
+    // Each time the library is to read the file of a component of its own
+    // (see GuardedDocument.h): its bytes, read by the check; when it is no
+    // longer a file that the check allows, none, and every page is refused
+    // from now on. Throws as the library does for a file that is not there.
+    // Safe from any thread.
+    GP<DJVU::DataPool> ComponentBytesForLibrary(const DJVU::GURL& url);
     // True once after a refusal, for the one who reports it.
     bool TakeRefusal() { return m_refused.load() && !m_refusalTaken.exchange(true); }
     // The components of the document that the check has passed and whose

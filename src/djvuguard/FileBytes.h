@@ -2,6 +2,8 @@
 // Opening a file for reading without blocking on anything that is not a
 // regular file.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,8 +19,14 @@ public:
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
+    // Its size when it was opened: what is read of it ends there.
+    uint64_t Size() const { return m_size; }
+    // Up to `count` bytes from `offset`; fewer at its end or where it shrank.
+    size_t ReadAt(uint64_t offset, void* buffer, size_t count) const;
+
 private:
-    explicit FileBytes(int fd) : m_fd(fd) {}
+    FileBytes(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
 
     int m_fd;
+    uint64_t m_size;
 };

@@ -22,6 +22,7 @@
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
@@ -233,7 +234,8 @@ int CLumenpaneCtrlView::OpenSteps(const std::string& location) {
     if (!m_state.m_pCheck) return -1;
     if (m_bClosing) return 0;
 
-    m_state.m_pDocument = DJVU::DjVuDocument::create_wait(url, m_state.m_pLibraryThreads->Port(m_state.m_pCheck->Stoppable()));
+    m_state.m_pDocument =
+        GuardedDocument::CreateWait(m_state.m_pCheck, m_state.m_pLibraryThreads->Port(m_state.m_pCheck->Stoppable()));
     if (!m_state.m_pDocument || !m_state.m_pDocument->wait_for_complete_init() ||
         !m_state.m_pDocument->is_init_ok())
         return -1;

@@ -13,6 +13,7 @@
 #include "support/DjvuFixtures.h"
 #include "djvuguard/DocumentEnvelope.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/LibraryThreadWatch.h"
 
 namespace {
@@ -33,7 +34,7 @@ long long BytesTheCheckReads(const std::string& path) {
     const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, UrlOf(path));
     if (!check) return -1;
     const GP<LibraryThreadWatch> threads = LibraryThreadWatch::create();
-    const GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(UrlOf(path), threads->Port(check->Stoppable()));
+    const GP<DJVU::DjVuDocument> document = GuardedDocument::CreateWait(check, threads->Port(check->Stoppable()));
     if (!document) return -1;
     if (document->wait_for_complete_init() && document->is_init_ok())
         for (int page = 0; page < document->get_pages_num(); ++page) check->PageIsSafe(*document, page);

@@ -14,6 +14,7 @@
 #include "platform/WorkerThread.h"
 #include "support/DjvuFixtures.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/LibraryThreadWatch.h"
 
 TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
@@ -28,7 +29,7 @@ TEST(LibraryThreadWatch, EveryDecodingOfADocumentEndsBeforeTheWaitDoes) {
         const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, FileUrlOfPath(path));
         ASSERT_TRUE(check);
         GP<DJVU::DjVuDocument> document =
-            DJVU::DjVuDocument::create_wait(FileUrlOfPath(path), watch->Port(check->Stoppable()));
+            GuardedDocument::CreateWait(check, watch->Port(check->Stoppable()));
         ASSERT_TRUE(document && document->is_init_ok());
         // Decodings started and left running, as a closing view leaves them.
         std::vector<GP<DJVU::DjVuImage>> pages;

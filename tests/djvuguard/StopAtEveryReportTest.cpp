@@ -21,6 +21,7 @@
 
 #include "bookmarks/DjvuText.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/LibraryThreadWatch.h"
 #include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
@@ -67,7 +68,7 @@ Decoding DecodeFirstPage(const std::string& path, int stopAt) {
     });
     Decoding decoding;
     {
-        GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port(check->Stoppable()));
+        GP<DJVU::DjVuDocument> document = GuardedDocument::CreateWait(check, watch->Port(check->Stoppable()));
         EXPECT_TRUE(document && document->is_init_ok());
         if (!document || !document->is_init_ok()) return {};
         EXPECT_TRUE(check->PageIsSafe(*document, 0));
@@ -186,7 +187,7 @@ TEST(StopAtEveryReport, TheReleaseOfADocumentLetsAJpegDecodingInProgressEnd) {
         held->changed.notify_all();
         held->changed.wait(lock, [&] { return held->letGo; });
     });
-    GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port(check->Stoppable()));
+    GP<DJVU::DjVuDocument> document = GuardedDocument::CreateWait(check, watch->Port(check->Stoppable()));
     ASSERT_TRUE(document && document->is_init_ok());
     ASSERT_TRUE(check->PageIsSafe(*document, 0));
     const GP<DJVU::DjVuImage> page = document->get_page(0, false);

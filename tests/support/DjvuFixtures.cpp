@@ -97,6 +97,15 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     return Spawn(request);
 }
 
+std::string MakeIndirectDjvuDocument(const std::string& folder, const DjvuDocRecipe& recipe) {
+    const std::string bundle = folder + "/bundle.djvu";
+    EXPECT_TRUE(MakeDjvuDocument(bundle, recipe));
+    const std::string files = folder + "/files";
+    std::filesystem::create_directories(files);
+    EXPECT_EQ(RunTool("djvmcvt", {"-i", bundle, files, "index.djvu"}).exitCode, 0);
+    return files + "/index.djvu";
+}
+
 bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe) {
     const std::filesystem::path work = std::filesystem::path(path).parent_path() /
                                        (std::filesystem::path(path).filename().string() + ".pages");

@@ -30,6 +30,9 @@ struct DjvuDocRecipe {
 // Builds a bundled document at path; its pages are named p0001.djvu, p0002.djvu ...
 // and differ from each other. False (with a test failure added) when a tool fails.
 bool MakeDjvuDocument(const std::string& path, const DjvuDocRecipe& recipe = {});
+// The same document made indirect in `folder`: its index, index.djvu, and a
+// file for each page, p0001.djvu ...; the index's path.
+std::string MakeIndirectDjvuDocument(const std::string& folder, const DjvuDocRecipe& recipe);
 
 // One of the library's command-line tools, found in PATH.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments);

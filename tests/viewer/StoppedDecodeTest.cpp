@@ -23,6 +23,7 @@
 #include "bookmarks/DjvuText.h"
 #include "support/DjvuFixtures.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
 #include "djvuguard/LibraryThreadWatch.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST(StoppedDecode, ADecodingStartedWhileStoppedEndsStopped) {
         SCOPED_TRACE(stopped ? "stopped" : "allowed");
         const std::shared_ptr<DocumentCheck> check = DocumentCheck::BeforeOpen(path, url);
         ASSERT_TRUE(check);
-        GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(url, watch->Port(check->Stoppable()));
+        GP<DJVU::DjVuDocument> document = GuardedDocument::CreateWait(check, watch->Port(check->Stoppable()));
         ASSERT_TRUE(document && document->is_init_ok());
         ASSERT_TRUE(check->PageIsSafe(*document, 1));
         std::optional<LibraryThreadWatch::DecodingsStop> stop;
