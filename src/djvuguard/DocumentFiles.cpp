@@ -155,7 +155,7 @@ class WindowedStream : public PositionedStream {
 public:
     WindowedStream(const GP<DJVU::ByteStream>& stream, uint64_t* count) : m_stream(stream), m_count(count) {}
     size_t read(void* buffer, size_t size) override {
-        if (m_where < m_windowStart || m_where >= m_windowStart + m_window.size()) {
+        if (m_where < m_windowStart || m_where >= m_windowStart + static_cast<long>(m_window.size())) {
             m_window.resize(kWindowBytes);
             m_stream->seek(m_where, SEEK_SET);
             m_window.resize(m_stream->readall(&m_window[0], kWindowBytes));
