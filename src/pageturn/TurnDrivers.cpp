@@ -1,6 +1,7 @@
 // The drivers of a running turn, on the display worker: each frame is set,
-// the view invalidated and the painter waited for, at most a second; an
-// early frame sleeps the rest of its budget, a late one drops the next.
+// the view invalidated and the painter waited for, at most a second, unless
+// the view cannot paint; an early frame sleeps the rest of its budget, a late
+// one drops the next. A stop request or the close ends the run at its next frame.
 
 #include <cstring>
 
@@ -41,17 +42,19 @@ void CPageTurn::OpenPaintDone() {
 
 bool CPageTurn::ShowFrame() {
     m_pPane->RequestRepaint();
+    // Its paint would never come: the wait would take the whole second.
+    if (!m_pPane->CanPaint()) return false;
     return m_paintDone.Wait(kPaintWaitMs);
 }
 
 void CPageTurn::WakeForClose() {
-    // A run tests the closing flag before each frame and after each wait; a
+    // A run tests the stop before each frame and after each wait; a
     // signal that no wait takes is dropped when the next run opens the event.
     m_paintDone.Set();
 }
 
 int CPageTurn::RunSmoothRolling(uint32_t) {
-    if (!m_pPane || m_pPane->IsClosing()) return AbortRun();
+    if (!m_pPane || m_pPane->RunMustStop()) return AbortRun();
     m_nFrame = 0;
     m_bTurning = 1;
     OpenPaintDone();
@@ -60,10 +63,10 @@ int CPageTurn::RunSmoothRolling(uint32_t) {
     for (int i = 2; i < pacing.frameCount - 2; ++i) {
         if (i == pacing.skippedFrame) continue;
         const uint32_t t0 = platform::NowMs();
-        if (m_pPane->IsClosing()) return AbortRun();
+        if (m_pPane->RunMustStop()) return AbortRun();
         m_nFrame = i;
         ShowFrame();
-        if (m_pPane->IsClosing()) return AbortRun();
+        if (m_pPane->RunMustStop()) return AbortRun();
         if (!SleepRestOfBudget(t0, pacing.budgetMs)) ++i;
     }
     return FinishRun();
@@ -82,7 +85,7 @@ bool CPageTurn::EnsureFrameBuffer(RgbImage*& buffer, int width, int height) {
 
 int CPageTurn::RunNatural(uint32_t elapsed) {
     const int n = GetFlipFrameCount();
-    if (!m_pPane || m_pPane->IsClosing()) return AbortRun();
+    if (!m_pPane || m_pPane->RunMustStop()) return AbortRun();
     // MakeFrame widens its rectangle to whole groups of 4 columns, which
     // can carry it past 2w': the buffers hold those columns too.
     const char* failure = nullptr;
@@ -114,9 +117,9 @@ int CPageTurn::RunNatural(uint32_t elapsed) {
     for (int f = 1; f < n; f += step) {
         const uint32_t t0 = platform::NowMs();
         if (!MakeNaturalFrame(f)) continue;
-        if (m_pPane->IsClosing()) return AbortRun();
+        if (m_pPane->RunMustStop()) return AbortRun();
         ShowFrame();
-        if (m_pPane->IsClosing()) return AbortRun();
+        if (m_pPane->RunMustStop()) return AbortRun();
         if (!SleepRestOfBudget(t0, budget)) ++f;
     }
     return FinishRun();

@@ -19,7 +19,13 @@ public:
     // A new picture in the view's background colour, or null.
     virtual RgbImage* CreateBackgroundImage(int w, int h) const = 0;
 
-    virtual bool IsClosing() const = 0;
+    // The view is closing, or the worker that runs the turn has been asked to
+    // stop (another worker replaces it): the run ends at its next frame.
+    virtual bool RunMustStop() = 0;
+    // Whether a repaint can reach the screen now: the view is shown (not
+    // hidden, its window not minimised) and has an area. A frame that cannot
+    // be painted is not waited for.
+    virtual bool CanPaint() const = 0;
     // Asks for a repaint of the whole view without waiting for it.
     virtual void RequestRepaint() = 0;
     // Makes the shown image of the view's left and right images.

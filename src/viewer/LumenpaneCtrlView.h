@@ -158,7 +158,8 @@ public:
     int LeftPage() const override { return m_state.m_nLeftPage; }
     int PageCount() const override { return m_state.m_nPageCount; }
     RgbImage* CreateBackgroundImage(int w, int h) const override;
-    bool IsClosing() const override { return m_bClosing != 0; }
+    bool RunMustStop() override { return ShouldStop(); }
+    bool CanPaint() const override { return m_bPaintable; }
     void RequestRepaint() override { PostRepaint(); }
     void ComposeShownImage() override;
     void RestoreInput() override;
@@ -223,6 +224,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Asks every worker that uses the images, the decoded pages or the
@@ -317,6 +320,11 @@ private:
     const RgbImage* m_pPaintSource = nullptr;
     QImage m_spareImage;
     bool m_bDestroyed = false;
+    // Whether a repaint reaches the screen: the view is shown, its window not
+    // minimised, and it has an area. Kept by the show, hide and resize events
+    // on the user-interface thread; a running turn reads it.
+    std::atomic<bool> m_bPaintable{false};
+    void NotePaintable();
 
     // Input.
     enum class PanOutcome { Unchanged, Busy, Started, Refused };

@@ -1,9 +1,11 @@
 // Qt's events of the page view, handed to its message handlers.
 
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -80,5 +82,22 @@ void CLumenpaneCtrlView::focusOutEvent(QFocusEvent* event) {
 
 void CLumenpaneCtrlView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    NotePaintable();
     OnSize(0, event->size().width(), event->size().height());
+}
+
+void CLumenpaneCtrlView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    NotePaintable();
+}
+
+// Also the hide that the toolkit sends when the window is minimised, while
+// the view still counts as visible.
+void CLumenpaneCtrlView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_bPaintable = false;
+}
+
+void CLumenpaneCtrlView::NotePaintable() {
+    m_bPaintable = isVisible() && !window()->isMinimized() && width() > 0 && height() > 0;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "viewer/LumenpaneCtrlView.h"
+#include "viewer/SpreadLayout.h"
 #include "viewer/VirtualKeys.h"
 
 namespace {
@@ -154,9 +155,15 @@ void CLumenpaneCtrlView::OnKeyUp(int virtualKey, int, Qt::KeyboardModifiers flag
     case VK_HOME: OnFirstPage(); break;
     case VK_END: OnLastPage(); break;
     case VK_RETURN: {
-        // A click at the mouse's position.
-        const QPoint mouse = mapFromGlobal(QCursor::pos());
-        ToggleZoomAt(mouse.x(), mouse.y());
+        // A click at the mouse's position. Off the view, where no click comes
+        // from, the point lies in no cell of the click zoom, and the zoom could
+        // show the blank page before page 1 alone: the centre is clicked instead.
+        QPoint at = mapFromGlobal(QCursor::pos());
+        if (!rect().contains(at)) {
+            const PixelPoint centre = spread::CentreAnchor(m_state.m_rcView.Load());
+            at = QPoint(centre.x, centre.y);
+        }
+        ToggleZoomAt(at.x(), at.y());
         break;
     }
     default: break;

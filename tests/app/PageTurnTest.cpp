@@ -1,15 +1,18 @@
 // Page turns in the program: each style animates through the real commands
 // and ends on the right spread with the right picture; turns from a zoomed
 // spread and from the first spread; first and last pressed during a turn;
+// an open during a turn, in a normal window and in a page pane 0 px wide;
 // closing the window during a turn.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QSplitter>
 
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "AppFixture.h"
@@ -18,6 +21,8 @@
 #include "app/MainFrame.h"
 #include "pageturn/PageTurn.h"
 #include "platform/AutoResetEvent.h"
+#include "platform/Clock.h"
+#include "platform/WorkerThread.h"
 #include "resources/CommandIds.h"
 #include "viewer/LumenpaneCtrlView.h"
 
@@ -84,6 +89,62 @@ private:
     std::mutex m_lock;
     int m_standing = 0;
     int m_runOut = 0;
+};
+
+// Whether the calling thread is a display worker that has been asked to stop.
+bool StoppedDisplayWorker(CLumenpaneCtrlView* view) {
+    ThreadEntry* self = view->m_threads.FindEntry(platform::WorkerThread::Current());
+    return self && self->pfnThread == &CLumenpaneCtrlView::DisplayThread && self->bStop;
+}
+
+// The frames that a turn drives once its display worker has been asked to
+// stop: a frame whose paint it waits for, or whose budget it sleeps out, after
+// the request. The waits last as long as the real ones and are counted too.
+class FramesAfterStop {
+public:
+    explicit FramesAfterStop(CLumenpaneCtrlView* view) : m_view(view) {
+        platform::AutoResetEvent::SetWaitForTesting([this](platform::AutoResetEvent& event, unsigned ms) {
+            Note(true);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (!event.TryTake()) {
+                if (std::chrono::steady_clock::now() >= end) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return true;
+        });
+        platform::SetClockForTesting({}, [this](uint32_t ms) {
+            Note(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+    }
+    ~FramesAfterStop() {
+        platform::AutoResetEvent::SetWaitForTesting({});
+        platform::SetClockForTesting({}, {});
+    }
+    FramesAfterStop(const FramesAfterStop&) = delete;
+    FramesAfterStop& operator=(const FramesAfterStop&) = delete;
+
+    std::set<int> Frames() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_frames;
+    }
+    int Waits() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_waits;
+    }
+
+private:
+    void Note(bool wait) {
+        const bool stopped = StoppedDisplayWorker(m_view);
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (wait) ++m_waits;
+        if (stopped && m_view->m_turn.m_bTurning == 1) m_frames.insert(m_view->m_turn.m_nFrame);
+    }
+
+    CLumenpaneCtrlView* m_view;
+    std::mutex m_lock;
+    std::set<int> m_frames;
+    int m_waits = 0;
 };
 
 class PageTurns : public AppFixture {
@@ -281,6 +342,46 @@ TEST_F(PageTurns, ASizeChangeHeldBackDuringATurnIsReplayedAfterIt) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->nWidth, 2 * View()->m_state.m_nDisplayWidth);
     EXPECT_EQ(shown->nHeight, View()->m_state.m_nDisplayHeight);
+}
+
+// An open made while a Rolling turn runs stops the display worker, and the
+// turn ends at its next frame rather than running on for a second or, in a
+// page pane that cannot paint, for half a minute of waits that no paint ends.
+TEST_F(PageTurns, AnOpenDuringATurnEndsItAtItsNextFrame) {
+    for (const bool zeroWide : {false, true}) {
+        SCOPED_TRACE(zeroWide ? "page pane 0 px wide" : "normal window");
+        Frame()->resize(1000, 700);
+        Frame()->m_wndSplitter->setSizes({205, 795});
+        Open();
+        ChooseStyle(TURN_STYLE_ROLLING);
+        if (zeroWide) {
+            // The tree pane widened, and its size change rendered, before the turn.
+            Frame()->m_wndSplitter->setSizes({518, 482});
+            ASSERT_TRUE(WaitForViewIdle(View()));
+        }
+        FramesAfterStop frames(View());
+        Command(ID_VIEW_NEXT_PAGE);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1);
+        if (zeroWide) {
+            // As the user does it: the window made small while the turn runs.
+            Frame()->resize(258, 176);
+            QApplication::processEvents();
+            ASSERT_EQ(View()->width(), 0);
+        }
+        QElapsedTimer giveUp;
+        giveUp.start();
+        while (View()->m_turn.m_nFrame < 4 && View()->m_turn.m_bTurning == 1 && giveUp.elapsed() < 90000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(View()->m_turn.m_bTurning.load(), 1) << "the turn still runs";
+
+        OpenThroughMenu(MakeTestDocument(6));
+        EXPECT_LE(frames.Frames().size(), 1u) << "frames driven after the stop: " << frames.Frames().size();
+        EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
+        EXPECT_EQ(View()->m_turn.m_nFrame.load(), -1);
+        EXPECT_EQ(View()->m_state.m_nPageCount.load(), 6) << "the other document is open";
+        if (zeroWide) EXPECT_EQ(frames.Waits(), 0) << "a pane that cannot paint is not waited for";
+    }
+    EXPECT_TRUE(m_dialogs.Messages().empty());
 }
 
 // The close during a turn ends it: a frame asked for after the close would

@@ -1,10 +1,12 @@
 // The drivers on a fake clock with a painter that takes a chosen time per
-// frame or never comes: which frames are shown, how long a turn lasts, and
-// how a run ends when the view closes or a frame buffer cannot be made.
+// frame or never comes: which frames are shown, how long a turn lasts, that
+// a pane that cannot paint is not waited for, and how a run ends when the
+// view closes, its worker is told to stop or a frame buffer cannot be made.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "TurnTestSupport.h"
@@ -169,25 +171,61 @@ TEST(TurnDrivers, NaturalFrameBuffersGrowForAWiderLeafAndStayOtherwise) {
     EXPECT_EQ(fine.turn.ppFlipSubImage[0], large) << "large enough already";
 }
 
-TEST(TurnDrivers, ClosingTheViewEndsTheRunAtItsNextFrame) {
-    for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
-        SCOPED_TRACE(style);
-        platform::ScriptedDialogs dialogs;
-        DriverRun run(style);
-        run.pane.closeAfterFrames = 3;
-        run.Drive();
-        EXPECT_EQ(run.result, -1);
-        EXPECT_EQ(run.pane.frames.size(), 3u);
-        EXPECT_EQ(run.pane.composed, 0) << "the new spread is not composed";
-        EXPECT_EQ(run.pane.inputRestored, 1);
-        EXPECT_EQ(run.turn.m_bTurning.load(), 1);
-        EXPECT_TRUE(dialogs.Messages().empty());
+// The close, and the stop request of an open or of a worker that replaces
+// this one, end the run at its next frame, in a pane that paints and in one
+// that cannot.
+TEST(TurnDrivers, ClosingTheViewOrAStopRequestEndsTheRunAtItsNextFrame) {
+    const struct {
+        const char* name;
+        bool byStop;
+        bool paintable;
+    } ways[] = {{"closing", false, true}, {"stop request", true, true}, {"stop request, 0 px wide", true, false}};
+    for (const auto& way : ways)
+        for (const int style : {TURN_STYLE_SMOOTH, TURN_STYLE_ROLLING, TURN_STYLE_NATURAL}) {
+            SCOPED_TRACE(std::string(way.name) + ", style " + std::to_string(style));
+            platform::ScriptedDialogs dialogs;
+            DriverRun run(style);
+            run.pane.paintable = way.paintable;
+            (way.byStop ? run.pane.stopAfterFrames : run.pane.closeAfterFrames) = 3;
+            run.Drive();
+            EXPECT_EQ(run.result, -1);
+            EXPECT_EQ(run.pane.frames.size(), 3u) << "no frame after the one that saw the stop";
+            EXPECT_EQ(run.pane.composed, 0) << "the new spread is not composed";
+            EXPECT_EQ(run.pane.inputRestored, 1);
+            EXPECT_EQ(run.turn.m_bTurning.load(), 1);
+            EXPECT_TRUE(dialogs.Messages().empty());
 
-        DriverRun closed(style);
-        closed.pane.closing = true;
-        closed.Drive();
-        EXPECT_EQ(closed.result, -1);
-        EXPECT_TRUE(closed.pane.frames.empty());
+            DriverRun stopped(style);
+            (way.byStop ? stopped.pane.stopRequested : stopped.pane.closing) = true;
+            stopped.Drive();
+            EXPECT_EQ(stopped.result, -1);
+            EXPECT_TRUE(stopped.pane.frames.empty());
+        }
+}
+
+// A pane that cannot paint (0 pixels wide or high, or hidden) is not waited
+// for: the turn shows its frames at the pace of a pane that paints on time,
+// instead of a second for each.
+TEST(TurnDrivers, APaneThatCannotPaintIsNotWaitedFor) {
+    const struct {
+        int style;
+        std::vector<int> frames;
+        uint32_t took;
+    } cases[] = {
+        {TURN_STYLE_SMOOTH, Range(2, 17, 10), 15 * 50},
+        {TURN_STYLE_ROLLING, Range(2, 57, 30), 55 * 20},
+        {TURN_STYLE_NATURAL, std::vector<int>(11, 0), 11 * 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        DriverRun run(c.style, 80, 60);
+        run.pane.paintable = false;
+        run.Drive();
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(run.clock.Waits(), 0);
+        EXPECT_EQ(run.pane.frames, c.frames);
+        EXPECT_EQ(run.Took(), c.took);
+        run.ExpectFinished();
     }
 }
 

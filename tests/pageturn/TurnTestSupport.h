@@ -3,6 +3,7 @@
 // column, reading them back from the top, a pane that paints on a fake
 // clock, and the frame's host with a chosen style.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -78,6 +79,7 @@ public:
     FakeClock() {
         platform::SetClockForTesting([this] { return Now(); }, [this](uint32_t ms) { Advance(ms); });
         platform::AutoResetEvent::SetWaitForTesting([this](platform::AutoResetEvent& event, unsigned ms) {
+            ++m_waits;
             if (event.TryTake()) return true;
             Advance(ms);
             return false;
@@ -95,10 +97,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_now += ms;
     }
+    // The waits for a paint so far.
+    int Waits() const { return m_waits; }
 
 private:
     std::mutex m_mutex;
     uint32_t m_now = 100000;
+    std::atomic<int> m_waits{0};
 };
 
 // The view's side of a turn: a spread of two page pictures and a painter
@@ -138,7 +143,8 @@ public:
     RgbImage* CreateBackgroundImage(int w, int h) const override {
         return backgroundFails ? nullptr : CreateSolidImage(w, h, 128, 128, 128);
     }
-    bool IsClosing() const override { return closing; }
+    bool RunMustStop() override { return closing || stopRequested; }
+    bool CanPaint() const override { return paintable; }
     void RequestRepaint() override {
         ++repaints;
         if (m_turn.m_bTurning != 1 || m_turn.m_nFrame < 0) return;
@@ -148,6 +154,8 @@ public:
         const RgbImage* leaf = m_turn.ppFlipSubImage[0];
         leaves.push_back(LeafBytes(m_turn.m_rcDirty[0], leaf ? leaf->pData : nullptr));
         if (closeAfterFrames == index + 1) closing = true;
+        if (stopAfterFrames == index + 1) stopRequested = true;
+        if (!paintable) return;
         const uint32_t ms = paintMs ? paintMs(index) : 1;
         if (ms >= CPageTurn::kPaintWaitMs) return;  // never painted: the wait runs out
         m_clock.Advance(ms);
@@ -166,8 +174,13 @@ public:
     int L = 0;
     int n = 20;
     bool closing = false;
+    // The worker that runs the turn has been asked to stop.
+    bool stopRequested = false;
+    // A pane 0 pixels wide or hidden paints nothing.
+    bool paintable = true;
     bool backgroundFails = false;
     int closeAfterFrames = -1;
+    int stopAfterFrames = -1;
     // Time the painting of frame number k (in the order shown) takes.
     std::function<uint32_t(int k)> paintMs;
     std::vector<int> frames;

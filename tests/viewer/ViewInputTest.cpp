@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QColor>
 #include <QFocusEvent>
+#include <QImage>
 
 #include <atomic>
 #include <chrono>
@@ -339,6 +341,53 @@ TEST_F(ViewInput, EnterZoomsAtTheMouse) {
     TypeKey(view, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(WaitForPicture(view));
     EXPECT_EQ(s().m_nZoom, 0);
+}
+
+// Enter with the mouse over the toolbar, the tree or the status bar: no
+// click comes from there, and the zoom must still show a page, also on the
+// first spread, whose left page is the blank one.
+TEST_F(ViewInput, EnterWithTheMouseOffTheViewZoomsToAPage) {
+    GoTo(0, false);
+    const int w = view->width();
+    const int h = view->height();
+    const struct {
+        const char* where;
+        QPoint at;
+    } cases[] = {
+        {"toolbar, over the tree", QPoint(-100, -20)}, {"toolbar, over the left page", QPoint(w / 8, -20)},
+        {"toolbar, over the right page", QPoint(w - 40, -20)}, {"tree", QPoint(-60, h / 2)},
+        {"status bar", QPoint(w / 8, h + 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // A click zoom and a click back to fit first, as the user made them.
+        ClickAt(view, Centre());
+        ASSERT_TRUE(WaitForPicture(view));
+        ASSERT_NE(s().m_nZoom, 0);
+        ClickAt(view, Centre());
+        ASSERT_TRUE(WaitForPicture(view));
+        ASSERT_EQ(s().m_nZoom, 0);
+
+        QCursor::setPos(view->mapToGlobal(c.at));
+        TypeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(WaitForPicture(view));
+        ASSERT_NE(s().m_nZoom, 0);
+        EXPECT_GE(s().m_nScrollX.load(), 0);
+        EXPECT_LE(s().m_nScrollX.load(), s().m_nMaxScrollX);
+        EXPECT_GE(s().m_nScrollY.load(), 0);
+        EXPECT_LE(s().m_nScrollY.load(), s().m_nMaxScrollY);
+        // Page 1 fills much of the pane; the blank page alone leaves 10 columns of it.
+        const QImage painted = view->grab().toImage();
+        int page = 0, all = 0;
+        for (int y = 0; y < painted.height(); y += 8)
+            for (int x = 0; x < painted.width(); x += 8, ++all)
+                if (painted.pixelColor(x, y) != QColor(128, 128, 128)) ++page;
+        EXPECT_GT(page, all / 4) << "scroll " << s().m_nScrollX << "," << s().m_nScrollY;
+        // Enter off the view again: back to the fitted spread.
+        TypeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(WaitForPicture(view));
+        ASSERT_EQ(s().m_nZoom, 0);
+    }
 }
 
 // A dialog closes on a key's press, and the release then reaches the view:
