@@ -1,7 +1,8 @@
-// An indirect copy of a 1000-page document: the program's save (the editable
+// Indirect copies of a 1000-page document and of a 5000-page one whose pages
+// all include one shared dictionary: the program's save (the editable
 // document opened, one bookmark added, the copy made in memory and its files
 // written and flushed to disk, folder included) against djvmcvt -i on the same
-// bundle, which flushes nothing, interleaved in one run. The ratio is to stay
+// bundle, which flushes nothing, interleaved in one run. Each ratio is to stay
 // at most 1.2, its flush included: the flush is what "completed" promises.
 
 #include <DjVuDocEditor.h>
@@ -25,22 +26,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPages = 1000;
 constexpr int kRepeats = 5;
 
-// One page of the sample book, with its shared dictionary, bundled kPages times.
-std::string MakeBook(const fs::path& work) {
-    const std::string page = (work / "page.djvu").string();
-    if (!RunCommand({"djvused", QF_SAMPLE_DOC_DIR "/djvulibre-book-en.djvu", "-e", "select 1; save-page-with " + page}))
-        return std::string();
-    std::vector<std::string> argv{"djvm", "-c", (work / "book.djvu").string()};
-    for (int i = 1; i <= kPages; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "p%04d.djvu", i);
-        fs::copy_file(page, work / name, fs::copy_options::overwrite_existing);
-        argv.push_back((work / name).string());
+// A bundle of `pages` copies of the page file, included files and all.
+std::string BundleOf(const fs::path& work, const std::string& name, const fs::path& page, int pages) {
+    std::vector<std::string> argv{"djvm", "-c", (work / name).string()};
+    for (int i = 1; i <= pages; ++i) {
+        char copy[32];
+        std::snprintf(copy, sizeof copy, "p%05d.djvu", i);
+        const fs::path path = page.parent_path() / copy;
+        fs::copy_file(page, path, fs::copy_options::overwrite_existing);
+        argv.push_back(path.string());
     }
     return RunCommand(argv) ? argv[2] : std::string();
+}
+
+// One page of the sample book with its shared dictionary merged into it.
+std::string MakeBookOfOwnShapes(const fs::path& work, int pages) {
+    const fs::path folder = work / "own";
+    fs::create_directories(folder);
+    const std::string page = (folder / "page.djvu").string();
+    if (!RunCommand({"djvused", QF_SAMPLE_DOC_DIR "/djvulibre-book-en.djvu", "-e", "select 1; save-page-with " + page}))
+        return std::string();
+    return BundleOf(work, "own.djvu", page, pages);
+}
+
+// One page of the sample book that includes its dictionary: the bundle holds
+// the dictionary once, and every page includes it.
+std::string MakeBookSharingADictionary(const fs::path& work, int pages) {
+    const fs::path folder = work / "shared";
+    fs::create_directories(folder);
+    if (!RunCommand({"djvmcvt", "-i", QF_SAMPLE_DOC_DIR "/djvulibre-book-en.djvu", folder.string(), "index.djvu"}))
+        return std::string();
+    return BundleOf(work, "shared.djvu", folder / "p0001.djvu", pages);
 }
 
 template <typename Work>
@@ -76,39 +94,56 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+struct Book {
+    const char* what;
+    int pages;
+    std::string (*make)(const fs::path& work, int pages);
+};
+
+// The medians of the program's save and of djvmcvt -i on `book`; false when one failed.
+bool Measure(const std::string& book, const fs::path& work, double& ours, double& theirs) {
+    // Warm: both read the book once before anything is measured.
+    Prepare(work / "ours");
+    SaveIndirect(book, work / "ours");
+    Prepare(work / "theirs");
+    Djvmcvt(book, work / "theirs");
+    std::vector<double> a, b;
+    for (int i = 0; i < kRepeats; ++i) {
+        Prepare(work / "ours");
+        a.push_back(Milliseconds([&] { return SaveIndirect(book, work / "ours"); }));
+        Prepare(work / "theirs");
+        b.push_back(Milliseconds([&] { return Djvmcvt(book, work / "theirs"); }));
+    }
+    ours = Median(a);
+    theirs = Median(b);
+    return *std::min_element(a.begin(), a.end()) >= 0 && *std::min_element(b.begin(), b.end()) >= 0;
+}
+
 }  // namespace
 
 int main() {
     platform::InitLocale();
     LoadLibraryMessages();
     const fs::path work = fs::temp_directory_path() / ("quillfern-indirect-save-bench." + std::to_string(getpid()));
+    const Book books[] = {{"pages of their own shapes", 1000, MakeBookOfOwnShapes},
+                          {"pages including one shared dictionary", 5000, MakeBookSharingADictionary}};
+    int failed = 0;
+    for (const Book& book : books) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        const std::string path = book.make(work, book.pages);
+        double ours = 0, theirs = 0;
+        if (path.empty() || !Measure(path, work, ours, theirs)) {
+            std::fprintf(stderr, "%d %s: the document could not be built or a save failed\n", book.pages, book.what);
+            failed = 1;
+            continue;
+        }
+        std::printf("indirect copy of %d %s, median of %d, interleaved\n", book.pages, book.what, kRepeats);
+        std::printf("  program's save (open, add a bookmark, write, flush): %8.1f ms\n", ours);
+        std::printf("  djvmcvt -i (same bundle, no flush):                  %8.1f ms\n", theirs);
+        std::printf("  ratio program / djvmcvt (at most 1.2):               %8.2f\n", ours / theirs);
+        std::fflush(stdout);
+    }
     fs::remove_all(work);
-    fs::create_directories(work);
-    const std::string book = MakeBook(work);
-    if (book.empty()) {
-        std::fprintf(stderr, "could not build the %d-page document\n", kPages);
-        return 1;
-    }
-    // Warm: both read the book once before anything is measured.
-    Prepare(work / "ours");
-    SaveIndirect(book, work / "ours");
-    Prepare(work / "theirs");
-    Djvmcvt(book, work / "theirs");
-    std::vector<double> ours, theirs;
-    for (int i = 0; i < kRepeats; ++i) {
-        Prepare(work / "ours");
-        ours.push_back(Milliseconds([&] { return SaveIndirect(book, work / "ours"); }));
-        Prepare(work / "theirs");
-        theirs.push_back(Milliseconds([&] { return Djvmcvt(book, work / "theirs"); }));
-    }
-    if (*std::min_element(ours.begin(), ours.end()) < 0 || *std::min_element(theirs.begin(), theirs.end()) < 0) {
-        std::fprintf(stderr, "a save failed\n");
-        return 1;
-    }
-    std::printf("indirect copy of a %d-page document, median of %d, interleaved\n", kPages, kRepeats);
-    std::printf("  program's save (open, add a bookmark, write, flush): %8.1f ms\n", Median(ours));
-    std::printf("  djvmcvt -i (same bundle, no flush):                  %8.1f ms\n", Median(theirs));
-    std::printf("  ratio program / djvmcvt (at most 1.2):               %8.2f\n", Median(ours) / Median(theirs));
-    fs::remove_all(work);
-    return 0;
+    return failed;
 }

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
+#include "bookmarks/ComponentList.h"
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FilePaths.h"
 #include "bookmarks/NameInFolder.h"
@@ -36,19 +38,30 @@ GUTF8String ChunkText(IFFByteStream& in) {
 }
 
 // An INCL chunk names a component by its id; the copy names it by the file
-// name it is saved under, as the library's own indirect writer does.
-GUTF8String SavedNameOfInclude(GUTF8String id, const DjVmDir& dir) {
-    while (id.length() && id[0] == '\n') id = id.substr(1, -1);
-    while (id.length() && id[static_cast<int>(id.length()) - 1] == '\n') id.setat(id.length() - 1, 0);
-    DJVU::GPList<DjVmDir::File> files = dir.get_files_list();
-    for (DJVU::GPosition pos = files; pos; ++pos)
-        if (files[pos]->get_load_name() == id) return files[pos]->get_save_name();
-    return id;
-}
+// name it is saved under, as the library's own indirect writer does. Read
+// from the directory once for the whole copy.
+class SavedNamesById {
+public:
+    explicit SavedNamesById(const DjVmDir& dir) {
+        DJVU::GPList<DjVmDir::File> files = ComponentsInOrder(dir);
+        // The first of an id, as a walk of the list would find it.
+        for (DJVU::GPosition pos = files; pos; ++pos)
+            m_names.emplace(std::string(files[pos]->get_load_name()), files[pos]->get_save_name());
+    }
+    GUTF8String SavedNameOfInclude(GUTF8String id) const {
+        while (id.length() && id[0] == '\n') id = id.substr(1, -1);
+        while (id.length() && id[static_cast<int>(id.length()) - 1] == '\n') id.setat(id.length() - 1, 0);
+        const auto found = m_names.find(std::string(id));
+        return found == m_names.end() ? id : found->second;
+    }
+
+private:
+    std::unordered_map<std::string, GUTF8String> m_names;
+};
 
 // A component's bytes as an indirect copy holds them: its chunks copied,
 // included components named by their saved names.
-std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
+std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const SavedNamesById& names) {
     // Read from the pool in large pieces: each of its reads may open and map the whole source file.
     // A component that cannot be read whole would be saved short without a word.
     const int length = pool->get_length();
@@ -71,7 +84,7 @@ std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
                 for (; iffIn->get_chunk(chunk); iffIn->close_chunk()) {
                     iffOut->put_chunk(chunk);
                     if (chunk == "INCL")
-                        iffOut->get_bytestream()->writestring(SavedNameOfInclude(ChunkText(*iffIn), dir));
+                        iffOut->get_bytestream()->writestring(names.SavedNameOfInclude(ChunkText(*iffIn)));
                     else
                         iffOut->copy(*iffIn->get_bytestream());
                     iffOut->close_chunk();
@@ -89,7 +102,7 @@ std::string ComponentBytes(const GP<DJVU::DataPool>& pool, const DjVmDir& dir) {
 // Each component's name as the document gives it, in directory order.
 std::vector<std::string> SavedNames(const DjVmDir& dir) {
     std::vector<std::string> names;
-    DJVU::GPList<DjVmDir::File> files = dir.get_files_list();
+    DJVU::GPList<DjVmDir::File> files = ComponentsInOrder(dir);
     for (DJVU::GPosition pos = files; pos; ++pos) names.push_back(AnsiFromUtf8String(files[pos]->get_save_name()));
     return names;
 }
@@ -177,13 +190,14 @@ std::vector<PlannedFile> IndirectCopyFiles(DJVU::DjVuDocEditor& editor, const st
     const std::string folderName = folder.empty() ? std::string(".") : folder.string();
     std::vector<PlannedFile> files;
     const DJVU::GPList<DjVmDir::File> components = DistinctlyNamedComponents(*dir, false);
+    const SavedNamesById savedNames(*dir);
     for (DJVU::GPosition pos = components; pos; ++pos) {
         const DjVmDir::File& component = *components[pos];
         const std::string name = AnsiFromUtf8String(component.get_save_name());
         if (!IsPlainFileName(name)) throw UnsafeComponentName{name};
         if (const int error = NameRefusedByFolder(folderName, name)) throw ComponentNameRefused{name, folderName, error};
         files.push_back(PlannedFile{(folder / name).string(),
-                                    ComponentBytes(document->get_data(component.get_load_name()), *dir)});
+                                    ComponentBytes(document->get_data(component.get_load_name()), savedNames)});
     }
     files.push_back(PlannedFile{destination, IndexBytes(components, files, editor.get_djvm_nav()), true});
     return files;

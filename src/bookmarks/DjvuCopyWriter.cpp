@@ -13,6 +13,7 @@
 #include <new>
 #include <set>
 
+#include "bookmarks/ComponentList.h"
 #include "bookmarks/DjvuCopyImage.h"
 #include "bookmarks/DjvuText.h"
 #include "bookmarks/FilePaths.h"
@@ -42,7 +43,7 @@ std::vector<std::string> ComponentPaths(DJVU::DjVuDocEditor& editor, const std::
     std::vector<std::string> paths;
     GP<DJVU::DjVmDir> dir = editor.get_djvm_dir();
     if (!dir) return paths;
-    DJVU::GPList<DJVU::DjVmDir::File> files = dir->get_files_list();
+    DJVU::GPList<DJVU::DjVmDir::File> files = ComponentsInOrder(*dir);
     for (DJVU::GPosition pos = files; pos; ++pos)
         paths.push_back((std::filesystem::path(folder) / AnsiFromUtf8String(files[pos]->get_load_name())).string());
     return paths;

@@ -4,10 +4,12 @@
 #include <DjVuImage.h>
 #include <GBitmap.h>
 #include <GException.h>
+#include <GThreads.h>
 #include <JB2Image.h>
 
+#include <cstring>
 #include <exception>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -17,37 +19,76 @@ std::vector<bool> ShapesDrawn(const DJVU::JB2Image& mask) {
     return drawn;
 }
 
-// The same shapes, blits and size; the shared shapes it draws copied, the
-// shared ones it does not draw left empty (drawing skips empty shapes).
-GP<DJVU::JB2Image> WithPrivateShapes(const DJVU::JB2Image& mask) {
-    const int shared = mask.get_inherited_shape_count();
-    const std::vector<bool> drawn = ShapesDrawn(mask);
-    GP<DJVU::JB2Image> copy = DJVU::JB2Image::create();
-    copy->set_dimension(mask.get_width(), mask.get_height());
-    copy->reproduce_old_bug = mask.reproduce_old_bug;
-    for (int s = 0; s < mask.get_shape_count(); ++s) {
-        DJVU::JB2Shape shape = mask.get_shape(s);
-        // Copying makes a bitmap without the shared lock; the page's own
-        // shapes never had one.
-        if (s < shared) shape.bits = shape.bits && drawn[s] ? DJVU::GBitmap::create(*shape.bits) : GP<DJVU::GBitmap>();
-        copy->add_shape(shape);
+// An equal bitmap of the shape's runs, without the shared lock: the library
+// keeps decoded shapes compressed, and copying the pixels would expand it.
+GP<DJVU::GBitmap> CompressedCopy(DJVU::GBitmap& shape) {
+    const DJVU::GMonitorLock lock(shape.monitor());
+    unsigned int length = 0;
+    const unsigned char* runs = shape.get_rle(length);
+    GP<DJVU::GBitmap> copy = DJVU::GBitmap::create();
+    if (!runs || length == 0) {
+        copy->init(shape);
+        return copy;
     }
-    for (int b = 0; b < mask.get_blit_count(); ++b) copy->add_blit(*mask.get_blit(b));
+    // The bitmap frees what it is given with operator delete.
+    auto* owned = static_cast<unsigned char*>(::operator new(length));
+    std::memcpy(owned, runs, length);
+    copy->donate_rle(owned, length, shape.columns(), shape.rows());
     return copy;
 }
 
 }  // namespace
 
-bool GivePagePrivateShapes(DJVU::DjVuImage& page) {
+bool PrivateShapes::GiveTo(DJVU::DjVuImage& page) {
     try {
         // A mask in an included file may be shared by other pages: left alone.
         const GP<DJVU::DjVuFile> file = page.get_djvu_file();
-        if (!file || !file->fgjb || file->fgjb->get_inherited_shape_count() == 0) return false;
-        file->fgjb = WithPrivateShapes(*file->fgjb);
+        if (!file || !file->fgjb) return false;
+        const DJVU::JB2Image& mask = *file->fgjb;
+        const GP<DJVU::JB2Dict> dictionary = mask.get_inherited_dict();
+        const int shared = mask.get_inherited_shape_count();
+        if (!dictionary || shared == 0) return false;
+        const std::vector<bool> drawn = ShapesDrawn(mask);
+
+        // The same shapes, blits and size; the shared shapes it draws are the
+        // copies, the shared ones it does not draw empty (drawing skips them).
+        GP<DJVU::JB2Image> own = DJVU::JB2Image::create();
+        own->set_dimension(mask.get_width(), mask.get_height());
+        own->reproduce_old_bug = mask.reproduce_old_bug;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            Copies& copies = m_copies[dictionary];
+            copies.dictionary = dictionary;
+            if (copies.shapes.size() < static_cast<size_t>(shared)) copies.shapes.resize(shared);
+            for (int s = 0; s < mask.get_shape_count(); ++s) {
+                DJVU::JB2Shape shape = mask.get_shape(s);
+                if (s < shared) {
+                    GP<DJVU::GBitmap>& copy = copies.shapes[s];
+                    if (!copy && shape.bits && drawn[s]) {
+                        copy = CompressedCopy(*shape.bits);
+                        ++m_shapesCopied;
+                    }
+                    shape.bits = drawn[s] ? copy : GP<DJVU::GBitmap>();
+                }
+                own->add_shape(shape);
+            }
+        }
+        for (int b = 0; b < mask.get_blit_count(); ++b) own->add_blit(*mask.get_blit(b));
+        file->fgjb = own;
         return true;
     } catch (const DJVU::GException&) {
         return false;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+size_t PrivateShapes::ShapesCopied() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_shapesCopied;
+}
+
+void PrivateShapes::Clear() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_copies.clear();
 }

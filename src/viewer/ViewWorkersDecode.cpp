@@ -12,7 +12,6 @@
 #include "viewer/DecodedPage.h"
 #include "djvuguard/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
-#include "viewer/PrivateShapes.h"
 #include "viewer/SpreadLayout.h"
 
 namespace {
@@ -111,7 +110,7 @@ unsigned CLumenpaneCtrlView::DecodePages() {
         // drawn beside the blank page 0 or beside page 2, and one page of two
         // drawn at once without the shared shapes is enough for neither to
         // wait for the other.
-        if (page != 1) GivePagePrivateShapes(*image);
+        if (page != 1) m_state.m_privateShapes.GiveTo(*image);
         if (!ListDecodedPage(page, image)) return 1;
     }
     return ShouldStop() ? 1 : 0;

@@ -27,6 +27,7 @@ void CViewerState::ReleaseDocument() {
         m_pLibraryThreads->StopAndWait(*m_pDocument, asked, std::chrono::milliseconds(700));
         m_pDocument = nullptr;
     }
+    m_privateShapes.Clear();
     m_pCheck = nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "djvuguard/DocumentFiles.h"
 #include "viewer/Geometry.h"
 #include "viewer/LinkedList.h"
+#include "viewer/PrivateShapes.h"
 #include "djvuguard/LibraryThreadWatch.h"
 #include "viewer/RgbImage.h"
 
@@ -99,6 +100,9 @@ public:
     const GP<LibraryThreadWatch> m_pLibraryThreads;
     std::atomic<unsigned char> m_bDocOpen{0};
     LinkedList* m_pDecodedPages = nullptr;
+    // The copies of m_pDocument's shared shapes that its decoded pages draw;
+    // let go of with the document.
+    PrivateShapes m_privateShapes;
     RgbImage* m_pLeftImage = nullptr;
     RgbImage* m_pRightImage = nullptr;
     std::atomic<int> m_nLeftPage{0};

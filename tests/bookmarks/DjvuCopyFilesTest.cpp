@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 
+#include "bookmarks/ComponentList.h"
 #include "bookmarks/DjvuCopyImage.h"
 #include "bookmarks/DjvuCopyWriter.h"
 #include "bookmarks/DjvuText.h"
@@ -25,6 +26,7 @@
 #include "bookmarks/OutlineText.h"
 #include "bookmarks/SmallFileSystem.h"
 #include "platform/ProcessStartUp.h"
+#include "support/CraftedDocuments.h"
 #include "support/DjvuFixtures.h"
 
 namespace fs = std::filesystem;
@@ -390,4 +392,41 @@ TEST(DjvuCopyFiles, ARenameThatFailsAfterOthersPutsTheFolderBackAsItWas) {
             EXPECT_EQ(Snapshot(folder), before);
         }
     }
+}
+
+namespace {
+
+// An indirect document of `pages` pages that each include one dictionary,
+// whose file has another name than its id: every include chunk is renamed
+// in an indirect copy.
+std::string BookSharingADictionary(const std::string& folder, int pages) {
+    std::vector<CraftedComponent> components;
+    for (int i = 1; i <= pages; ++i) components.push_back({"p" + std::to_string(i) + ".djvu", "", "", {"dict0002.iff"}});
+    components.push_back({"dict0002.iff", "shapes.djvi", "", {}, true, true});
+    const std::string path = folder + "/book/index.djvu";
+    fs::create_directories(folder + "/book");
+    EXPECT_TRUE(MakeCraftedDocument(path, components, true));
+    // The library reads a component of an indirect document from the file of its id.
+    fs::copy_file(folder + "/book/shapes.djvi", folder + "/book/dict0002.iff");
+    return path;
+}
+
+}  // namespace
+
+TEST(DjvuCopyFiles, AnIndirectCopyListsTheComponentsAsOftenWhateverTheNumberOfIncludes) {
+    std::vector<unsigned long> listings;
+    for (const int pages : {2, 40}) {
+        SCOPED_TRACE(std::to_string(pages) + " pages");
+        const std::string folder = fixtures::FreshTestFolder("copy-includes-" + std::to_string(pages));
+        GP<DJVU::DjVuDocEditor> editor = EditedDocument(BookSharingADictionary(folder, pages));
+        std::vector<PlannedFile> files;
+        const unsigned long before = ComponentListingsMade();
+        ASSERT_EQ(MakeCopyFiles(*editor, folder + "/copy/index.djvu", false, files), "");
+        listings.push_back(ComponentListingsMade() - before);
+        ASSERT_EQ(files.size(), static_cast<size_t>(pages) + 2);
+        // Each page names the dictionary by the file it is saved in.
+        for (int i = 0; i < pages; ++i) EXPECT_NE(files[i].bytes.find("shapes.djvi"), std::string::npos) << i;
+        EXPECT_EQ(files[pages].path, folder + "/copy/shapes.djvi");
+    }
+    EXPECT_EQ(listings[0], listings[1]);
 }

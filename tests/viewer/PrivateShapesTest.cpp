@@ -1,5 +1,6 @@
-// Pages given their own copies of a shared shape dictionary render exactly
-// as before, and no longer depend on the shared shapes.
+// Pages given unshared copies of a shared shape dictionary render exactly
+// as before, and no longer depend on the shared shapes; pages that draw one
+// shape share one copy of it, as compressed as the library keeps the shape.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "support/DjvuFixtures.h"
+#include "support/SharedShapeBook.h"
 #include "viewer/PrivateShapes.h"
 
 namespace {
@@ -48,11 +50,12 @@ std::vector<GP<DJVU::DjVuImage>> DecodedPages(DJVU::DjVuDocument& document) {
     return pages;
 }
 
-GP<DJVU::DjVuDocument> OpenDocument(const std::string& name) {
-    const std::string path = fixtures::SampleDocument(name);
+GP<DJVU::DjVuDocument> OpenPath(const std::string& path) {
     GP<DJVU::DjVuDocument> document = DJVU::DjVuDocument::create_wait(DJVU::GURL::Filename::UTF8(path.c_str()));
     return document && document->wait_for_complete_init() && document->is_init_ok() ? document : nullptr;
 }
+
+GP<DJVU::DjVuDocument> OpenDocument(const std::string& name) { return OpenPath(fixtures::SampleDocument(name)); }
 
 struct Sample {
     const char* name;
@@ -74,19 +77,20 @@ TEST(PrivateShapes, PagesRenderTheSamePixelsWithoutTheSharedShapes) {
         ASSERT_TRUE(document);
         const std::vector<GP<DJVU::DjVuImage>> pages = DecodedPages(*document);
         ASSERT_FALSE(pages.empty());
+        PrivateShapes copies;
         int converted = 0;
         for (size_t i = 0; i < pages.size(); ++i) {
             SCOPED_TRACE("page " + std::to_string(i + 1));
             DJVU::DjVuImage& page = *pages[i];
             const std::string before = Render(page);
             ASSERT_FALSE(before.empty());
-            const bool done = GivePagePrivateShapes(page);
+            const bool done = copies.GiveTo(page);
             converted += done;
             if (!done) continue;
             EXPECT_EQ(page.get_fgjb()->get_inherited_shape_count(), 0);
             EXPECT_TRUE(Render(page) == before);
             // Nothing shared is left to copy.
-            EXPECT_FALSE(GivePagePrivateShapes(page));
+            EXPECT_FALSE(copies.GiveTo(page));
         }
         EXPECT_EQ(converted > 0, sample.shared);
     }
@@ -98,9 +102,10 @@ TEST(PrivateShapes, TwoPagesRenderedAtOnceGiveTheirOwnPixels) {
     const std::vector<GP<DJVU::DjVuImage>> pages = DecodedPages(*document);
     ASSERT_GE(pages.size(), 4u);
     std::vector<std::string> alone;
+    PrivateShapes copies;
     for (const auto& page : pages) {
         alone.push_back(Render(*page));
-        GivePagePrivateShapes(*page);
+        copies.GiveTo(*page);
     }
     for (size_t left = 0; left + 1 < pages.size(); left += 2) {
         std::string a, b;
@@ -129,7 +134,37 @@ TEST(PrivateShapes, PagesWithoutSharedShapesAreLeftAlone) {
         GP<DJVU::DjVuImage> page = document->get_page(0, true);
         ASSERT_TRUE(page && page->wait_for_complete_decode());
         const std::string before = Render(*page);
-        EXPECT_FALSE(GivePagePrivateShapes(*page));
+        EXPECT_FALSE(PrivateShapes().GiveTo(*page));
         EXPECT_TRUE(Render(*page) == before);
     }
+}
+
+TEST(PrivateShapes, PagesDrawingOneSharedShapeShareOneCopyAsCompressedAsTheLibrarys) {
+    const std::string path = fixtures::FreshTestFolder("private-shapes-book") + "/book.djvu";
+    ASSERT_TRUE(MakeSharedShapeBook(path, 4, 1600));
+    GP<DJVU::DjVuDocument> document = OpenPath(path);
+    ASSERT_TRUE(document);
+    const std::vector<GP<DJVU::DjVuImage>> pages = DecodedPages(*document);
+    ASSERT_EQ(pages.size(), 4u);
+    const GP<DJVU::GBitmap> shared = pages[0]->get_fgjb()->get_shape(0).bits;
+    ASSERT_TRUE(shared);
+    const unsigned sharedBytes = shared->get_memory_usage();
+    std::vector<std::string> before;
+    for (const auto& page : pages) before.push_back(Render(*page));
+
+    PrivateShapes copies;
+    for (const auto& page : pages) ASSERT_TRUE(copies.GiveTo(*page));
+    EXPECT_EQ(copies.ShapesCopied(), 1u);
+    const GP<DJVU::GBitmap> copy = pages[0]->get_fgjb()->get_shape(0).bits;
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(copy->monitor(), nullptr);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_EQ(pages[i]->get_fgjb()->get_shape(0).bits, copy);
+        EXPECT_TRUE(Render(*pages[i]) == before[i]);
+    }
+    // Neither the copy nor the library's shape holds the pixels expanded.
+    EXPECT_EQ(copy->get_memory_usage(), sharedBytes);
+    EXPECT_EQ(shared->get_memory_usage(), sharedBytes);
 }

@@ -6,8 +6,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <DjVuImage.h>
+#include <GBitmap.h>
+#include <JB2Image.h>
+
+#include <map>
+#include <set>
+
 #include "ViewHarness.h"
 #include "support/DjvuFixtures.h"
+#include "support/SharedShapeBook.h"
 #include "support/StillClock.h"
 #include "viewer/CountedAlloc.h"
 #include "viewer/DecodedPage.h"
@@ -75,6 +83,47 @@ TEST(ViewWorkers, PagingThroughABookKeepsTheListBounded) {
     // The decode window of six pages and the recent ones; never the whole book.
     EXPECT_LE(largest, 16u);
     EXPECT_EQ(view->IsPagePending(n), 0);
+}
+
+namespace {
+
+// The bitmap each decoded page draws its first shape from, by page.
+std::map<int, const DJVU::GBitmap*> FirstShapes(CLumenpaneCtrlView* view) {
+    std::map<int, const DJVU::GBitmap*> shapes;
+    std::lock_guard<std::mutex> lock(view->m_state.m_pagesLock);
+    ListIterator it;
+    for (auto* record = static_cast<DecodedPage*>(ListFirst(view->m_state.m_pDecodedPages, &it)); record;
+         record = static_cast<DecodedPage*>(ListNext(&it)))
+        shapes[record->nPage] = record->pImage->get_fgjb()->get_shape(0).bits;
+    return shapes;
+}
+
+}  // namespace
+
+TEST(ViewWorkers, PagesDrawingOneSharedShapeHoldOneCopyOfIt) {
+    const std::string path = fixtures::FreshTestFolder("view-shared-shape") + "/book.djvu";
+    constexpr int kPages = 12;
+    ASSERT_TRUE(MakeSharedShapeBook(path, kPages, 1600));
+    HostedView host;
+    CLumenpaneCtrlView* view = host.view;
+    ASSERT_EQ(view->OpenLocalFile(path), 0);
+    // Not so far that page 1 leaves the list.
+    for (int left = 2; left <= 6; left += 2) {
+        ASSERT_TRUE(JumpLikeTheUser(view, left));
+        ASSERT_TRUE(WaitForPicture(view));
+    }
+    WaitForDecoder(view);
+    const std::map<int, const DJVU::GBitmap*> shapes = FirstShapes(view);
+    // Page 1, decoded by the open, and the pages the moves had decoded.
+    ASSERT_EQ(shapes.count(1), 1u);
+    ASSERT_GE(shapes.size(), 4u);
+    // Page 1 draws the library's shape; every other page one copy of it.
+    std::set<const DJVU::GBitmap*> copies;
+    for (const auto& [page, shape] : shapes)
+        if (page != 1) copies.insert(shape);
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.count(shapes.at(1)), 0u);
+    EXPECT_EQ(view->m_state.m_privateShapes.ShapesCopied(), 1u);
 }
 
 TEST(ViewWorkers, PanMovesThePictureAsARenderingWould) {
