@@ -21,12 +21,13 @@ run_suite() {
     (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" | tee ctest.log)
 }
 
-normal() { run_suite "$1" -DQF_SANITIZE=OFF -DQF_TSAN=OFF; }
+# -U: a build folder made before a subsystem was added takes the whole list anew.
+normal() { run_suite "$1" -DQF_SANITIZE=OFF -DQF_TSAN=OFF -UQF_TEST_SUBSYSTEMS; }
 asan() (
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite "$1" -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_BENCH=OFF
+  run_suite "$1" -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_BENCH=OFF -UQF_TEST_SUBSYSTEMS
 )
 tsan() (
   # The first report ends the test process with exit code 66: the test fails.
