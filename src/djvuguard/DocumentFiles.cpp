@@ -196,6 +196,15 @@ public:
 
     const GURL& Url() const { return m_url; }
     const GP<DJVU::DataPool>& MainPool() const { return m_main; }
+
+    // The document's own file, which the library's pool of it (and the
+    // check's) opens again by its name for a page's reads: still a regular
+    // file, or gone, which that open refuses without waiting.
+    bool MainFileIsStillAFile() const {
+        if (!m_url.is_local_file_url()) return true;
+        std::unique_ptr<FileBytes> file;
+        return FileBytes::Open(static_cast<const char*>(m_url.NativeFilename()), &file) != FileBytes::Kind::NotRegular;
+    }
     GP<DJVU::ByteStream> MainStream() { return Stream(m_main); }
 
     // Every component reached from the one at `start`, as the library
@@ -343,12 +352,14 @@ bool DocumentCheck::Decided(Decide decide) {
 
 bool DocumentCheck::PageIsSafe(const DJVU::DjVuDocument& document, int pageIndex) {
     return Decided([&](Walk& walk) {
-        return walk.Safe(document.page_to_url(pageIndex), LibraryDocument(document, walk.MainPool()));
+        return walk.MainFileIsStillAFile() &&
+               walk.Safe(document.page_to_url(pageIndex), LibraryDocument(document, walk.MainPool()));
     });
 }
 
 bool DocumentCheck::EveryComponentIsSafe(const DJVU::DjVuDocument& document) {
     return Decided([&](Walk& walk) {
+        if (!walk.MainFileIsStillAFile()) return false;
         const LibraryDocument answers(document, walk.MainPool());
         for (int page = 0; page < document.get_pages_num(); ++page)
             if (!walk.Safe(document.page_to_url(page), answers)) return false;

@@ -1,6 +1,7 @@
-// A component's file of an indirect document put in the place of an intact
-// one after the check read it: the next time the library is to read it, the
-// document is let go with the message, and nothing waits for the file.
+// A component's file of an indirect document, or a bundle's own file, put
+// in the place of an intact one after the check read it: the next time the
+// library is to read it, the document is let go with the message, and
+// nothing waits for the file.
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,33 @@ TEST(ReplacedComponent, APageFileThatIsNoLongerAFileLetsTheDocumentGo) {
         {"a named pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600); }},
         {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700); }},
     };
+    // The document's path, and the file replaced: a page of its own, or the bundle itself.
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string& folder, const fixtures::DjvuDocRecipe& recipe)> make;
+        std::function<std::string(const std::string& path)> replaced;
+    } documents[] = {
+        {"an indirect document's page", fixtures::MakeIndirectDjvuDocument,
+         [](const std::string& path) { return std::filesystem::path(path).parent_path() / "p0001.djvu"; }},
+        {"a bundle",
+         [](const std::string& folder, const fixtures::DjvuDocRecipe& recipe) {
+             std::filesystem::create_directories(folder);
+             const std::string path = folder + "/bundle.djvu";
+             EXPECT_TRUE(fixtures::MakeDjvuDocument(path, recipe));
+             return path;
+         },
+         [](const std::string& path) { return path; }},
+    };
     fixtures::DjvuDocRecipe recipe;
     recipe.pages = kPages;
     const std::string root = fixtures::FreshTestFolder("replaced-component");
     const std::string intact = fixtures::SampleDocument("lizard2002.djvu");
     int index = 0;
+    for (const auto& d : documents)
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(d.what) + ", replaced by " + c.what);
         const std::string folder = root + "/case" + std::to_string(index++);
-        const std::string path = fixtures::MakeIndirectDjvuDocument(folder, recipe);
+        const std::string path = d.make(folder, recipe);
         platform::ScriptedDialogs dialogs;
         HostedView host;
         CLumenpaneCtrlView* view = host.view;
@@ -51,7 +70,7 @@ TEST(ReplacedComponent, APageFileThatIsNoLongerAFileLetsTheDocumentGo) {
             ASSERT_TRUE(WaitForPicture(view));
         }
         ASSERT_NE(view->IsPagePending(1), 0);
-        const std::string page = std::filesystem::path(path).parent_path() / "p0001.djvu";
+        const std::string page = d.replaced(path);
         ASSERT_EQ(std::remove(page.c_str()), 0);
         ASSERT_EQ(c.make(page), 0);
 
