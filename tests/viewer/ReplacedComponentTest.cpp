@@ -70,6 +70,9 @@ TEST(ReplacedComponent, APageFileThatIsNoLongerAFileLetsTheDocumentGo) {
             ASSERT_TRUE(WaitForPicture(view));
         }
         ASSERT_NE(view->IsPagePending(1), 0);
+        // Replaced between reads, not under one: a bundle's decoding in
+        // flight would open the replaced name itself.
+        while (view->m_threads.CountActive() > 0) Pump(5);
         const std::string page = d.replaced(path);
         ASSERT_EQ(std::remove(page.c_str()), 0);
         ASSERT_EQ(c.make(page), 0);
