@@ -22,11 +22,11 @@
 #include "bookmarks/MessageText.h"
 #include "bookmarks/OutlineAccess.h"
 #include "bookmarks/OutlineEntryText.h"
+#include "djvuguard/DocumentFiles.h"
+#include "djvuguard/LibraryFilesLock.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
-#include "djvuguard/DocumentFiles.h"
-#include "djvuguard/LibraryFilesLock.h"
 
 namespace {
 

@@ -84,17 +84,33 @@ void EnableButton(View& view, int id) {
     if (view.m_pFrame) view.m_pFrame->EnableToolbarButton(id, true);
 }
 
-// Runs a first- or last-spread command as the page-number box's own jump:
-// without a page turn, and leaving the keyboard where it is, so that the
-// next digit of a number being typed into the box still reaches the box.
+// While it lives, the view's commands run as the page-number box's own
+// jump: without a page turn, and leaving the keyboard where it is, so that
+// the next digit of a number being typed into the box still reaches the box.
+class BoxJump {
+public:
+    explicit BoxJump(View& view)
+        : m_view(view), m_animate(view.m_turn.m_bAnimate), m_keyboardStays(view.m_bKeyboardStays) {
+        m_view.m_turn.m_bAnimate = 0;
+        m_view.m_bKeyboardStays = true;
+    }
+    ~BoxJump() {
+        m_view.m_bKeyboardStays = m_keyboardStays;
+        m_view.m_turn.m_bAnimate = m_animate;
+    }
+    BoxJump(const BoxJump&) = delete;
+    BoxJump& operator=(const BoxJump&) = delete;
+
+private:
+    View& m_view;
+    const int m_animate;
+    const bool m_keyboardStays;
+};
+
+// Runs a first- or last-spread command as the page-number box's own jump.
 void AsBoxJump(View& view, void (View::*command)()) {
-    const int animate = view.m_turn.m_bAnimate;
-    const bool keyboardStays = view.m_bKeyboardStays;
-    view.m_turn.m_bAnimate = 0;
-    view.m_bKeyboardStays = true;
+    const BoxJump jump(view);
     (view.*command)();
-    view.m_bKeyboardStays = keyboardStays;
-    view.m_turn.m_bAnimate = animate;
 }
 
 }  // namespace

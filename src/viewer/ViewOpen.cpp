@@ -15,15 +15,15 @@
 #include <exception>
 #include <memory>
 
+#include "djvuguard/DocumentFiles.h"
+#include "djvuguard/GuardedDocument.h"
+#include "djvuguard/LibraryFilesLock.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/WaitCursor.h"
 #include "resources/Captions.h"
 #include "resources/CommandIds.h"
 #include "viewer/DecodedPage.h"
-#include "djvuguard/DocumentFiles.h"
-#include "djvuguard/GuardedDocument.h"
-#include "djvuguard/LibraryFilesLock.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
 #include "viewer/ViewHost.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "viewer/DecodedPage.h"
 #include "djvuguard/LibraryFilesLock.h"
+#include "viewer/DecodedPage.h"
 #include "viewer/LumenpaneCtrlView.h"
 #include "viewer/SpreadLayout.h"
 

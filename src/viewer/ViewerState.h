@@ -20,10 +20,10 @@
 
 #include "bookmarks/DocBookmark.h"
 #include "djvuguard/DocumentFiles.h"
+#include "djvuguard/LibraryThreadWatch.h"
 #include "viewer/Geometry.h"
 #include "viewer/LinkedList.h"
 #include "viewer/PrivateShapes.h"
-#include "djvuguard/LibraryThreadWatch.h"
 #include "viewer/RgbImage.h"
 
 namespace DJVU {

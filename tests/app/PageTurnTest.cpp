@@ -379,7 +379,9 @@ TEST_F(PageTurns, AnOpenDuringATurnEndsItAtItsNextFrame) {
         EXPECT_EQ(View()->m_turn.m_bTurning.load(), 0);
         EXPECT_EQ(View()->m_turn.m_nFrame.load(), -1);
         EXPECT_EQ(View()->m_state.m_nPageCount.load(), 6) << "the other document is open";
-        if (zeroWide) EXPECT_EQ(frames.Waits(), 0) << "a pane that cannot paint is not waited for";
+        if (zeroWide) {
+            EXPECT_EQ(frames.Waits(), 0) << "a pane that cannot paint is not waited for";
+        }
     }
     EXPECT_TRUE(m_dialogs.Messages().empty());
 }
